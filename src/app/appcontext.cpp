@@ -1,0 +1,101 @@
+#include "app/appcontext.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+#include "app/frmMain.h"
+#include "settings/frmInput.h"
+#include "settings/frmOps.h"
+#include "settings/frmPal.h"
+#include "setup/frmAbout.h"
+#include "setup/frmHelp.h"
+
+namespace zandrel {
+
+AppEnvironment AppEnvironment::FromApplication() {
+    AppEnvironment env;
+    env.programDir = QCoreApplication::applicationDirPath();
+    env.programFile = QCoreApplication::applicationFilePath();
+    env.commandLine = QCoreApplication::arguments().mid(1).join(u' ');
+    env.configDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                    QStringLiteral("/Zandrel");
+    env.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return env;
+}
+
+AppContext::AppContext(UserDialogs& dialogs, AppEnvironment env)
+    : dialogs_(dialogs), env_(std::move(env)), settings_(env_.settingsFile) {}
+
+AppContext::~AppContext() {
+    // Windows without a parent are ours to remove.
+    delete pal_;
+    delete about_;
+    delete help_;
+    delete input_;
+    delete ops_;
+    delete main_;
+}
+
+template <class Form>
+Form& AppContext::Ensure(QPointer<Form>& slot) {
+    if (!slot) {
+        // The window exists from the start of its load step, so a load step that
+        // reaches back for its own window finds it instead of creating a second one.
+        slot = new Form(*this);
+        slot->Load();
+    }
+    return *slot;
+}
+
+frmMain& AppContext::MainForm() { return Ensure(main_); }
+frmOps& AppContext::OpsForm() { return Ensure(ops_); }
+frmInput& AppContext::InputForm() { return Ensure(input_); }
+frmPal& AppContext::PalForm() { return Ensure(pal_); }
+frmHelp& AppContext::HelpForm() { return Ensure(help_); }
+frmAbout& AppContext::AboutForm() { return Ensure(about_); }
+
+frmMain* AppContext::MainIfExists() const { return main_; }
+frmOps* AppContext::OpsIfExists() const { return ops_; }
+frmInput* AppContext::InputIfExists() const { return input_; }
+frmPal* AppContext::PalIfExists() const { return pal_; }
+frmHelp* AppContext::HelpIfExists() const { return help_; }
+frmAbout* AppContext::AboutIfExists() const { return about_; }
+
+void AppContext::Forget(const QWidget* form) {
+    auto drop = [form](auto& slot) {
+        if (slot && static_cast<const QWidget*>(slot.data()) == form) slot = nullptr;
+    };
+    drop(main_);
+    drop(ops_);
+    drop(input_);
+    drop(pal_);
+    drop(help_);
+    drop(about_);
+}
+
+void AppContext::AddLog(const QString& message) { MainForm().AddLog(message); }
+
+ShiftResult AppContext::Logged(ShiftResult r) {
+    if (r.ok && !flags.QuietStart) AddLog(r.logMessage);
+    return r;
+}
+
+ShiftResult AppContext::ShiftText(const QString& text, const QString& keyText) {
+    return Logged(ShiftCodes(text, keyText));
+}
+
+ShiftResult AppContext::ShiftText(const QString& text, int key) {
+    return Logged(ShiftCodes(text, key));
+}
+
+void AppContext::Message(const QString& text) {
+    QWidget* parent = (main_ && main_->isVisible()) ? static_cast<QWidget*>(main_) : nullptr;
+    dialogs_.Message(parent, text);
+}
+
+void AppContext::EndProgram() {
+    ended_ = true;
+    QCoreApplication::exit(0);
+}
+
+}  // namespace zandrel

@@ -1,0 +1,105 @@
+#pragma once
+// The main window: the Text tab, the File tab with the activity log, four menus.
+
+#include <QMainWindow>
+#include <array>
+
+#include "app/dialogs.h"
+
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace zandrel {
+
+class AppContext;
+class TextBox;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(AppContext& app);
+    ~frmMain() override;
+
+    // Runs once, when the window is created (hidden or not).
+    void Load();
+
+    // Appends a time-stamped entry to the activity log.
+    void AddLog(const QString& message);
+    // Appends text without an entry header (the file run's blocks); caret as AddLog.
+    void AppendLog(const QString& text);
+    QString LogText() const;
+
+    // Controls, named as the program has always named them.
+    QTabWidget* Tabs = nullptr;
+    TextBox* txtText = nullptr;
+    QLineEdit* txtKey = nullptr;
+    std::array<QLabel*, 6> lblKey{};
+    std::array<QPushButton*, 2> cmdCrypt{};
+    std::array<QPushButton*, 2> cmdDecrypt{};
+    QGroupBox* fraFile = nullptr;
+    QLineEdit* txtInput = nullptr;
+    QLineEdit* txtOutput = nullptr;
+    QLineEdit* txtFKey = nullptr;
+    std::array<QPushButton*, 2> cmdBrowse{};
+    TextBox* txtLog = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    std::array<QFrame*, 5> shpBorder{};
+    QTimer* tmrDuration = nullptr;
+
+    // The two file dialogs: cd for Save Log and browsing, cd1 for import and export.
+    FileDialogState cd;
+    FileDialogState cd1;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuImport = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuSL = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuClear = nullptr;
+    QAction* mnuPaste = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuTextC = nullptr;
+    QAction* mnuFileC = nullptr;
+    QAction* mnuOps = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuFAQ = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // Handlers.
+    void cmdCrypt_Click(int index);
+    void cmdDecrypt_Click(int index);
+    void cmdBrowse_Click(int index);
+    void cmdCancel_Click();
+    void mnuCopy_Click();
+    void mnuClear_Click();
+    void mnuPaste_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildTextTab(QWidget* page, int dx, int dy);
+    void BuildFileTab(QWidget* page, int dx, int dy);
+    void BuildMenus();
+    void ShiftTextBox(bool decrypt);
+    // File tab runs.
+    void RunFile(bool decrypt);
+    // A run still going when the window closes is stopped and its output removed.
+    void StopRunForExit();
+    void ClosingSequence();
+
+    AppContext& app_;
+    bool closing_ = false;
+};
+
+}  // namespace zandrel

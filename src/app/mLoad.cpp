@@ -1,0 +1,61 @@
+#include "app/mLoad.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/appcontext.h"
+#include "app/frmMain.h"
+#include "app/textbox.h"
+#include "settings/appearance.h"
+#include "settings/lock.h"
+#include "settings/readingrules.h"
+#include "setup/firstrun.h"
+#include "textfiles/textio.h"
+
+namespace zandrel {
+
+bool Main(AppContext& app) {
+    app.flags.QuietStart = true;
+
+    if (app.ReadSetting(QStringLiteral("First")).isEmpty()) FirstRunSetup(app);
+
+    app.flags.AutoSaveLog = IsOn(app.ReadSetting(QStringLiteral("Log")));
+
+    // Start-up gate: without a lock record the program refuses to start.
+    const LockState lock = ReadLockState(app);
+    if (lock == LockState::Missing) {
+        app.Message(QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!"));
+        return false;
+    }
+
+    // Colouring the windows creates them hidden; the main window's load step writes
+    // the first log entry here.
+    ApplyColors(app);
+
+    if (lock == LockState::NoPassword)
+        ShowMain(app);
+    else
+        ShowStartupPrompt(app);
+    return !app.Ended();
+}
+
+void ShowMain(AppContext& app) {
+    if (!app.Env().commandLine.isEmpty()) ImportText(app, app.Env().commandLine);
+
+    frmMain& main = app.MainForm();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = main.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        main.move(frame.topLeft());
+    }
+    main.show();
+
+    QFont font = main.txtLog->font();
+    font.setPointSizeF(7);
+    main.txtLog->setFont(font);
+
+    app.flags.QuietStart = false;
+}
+
+}  // namespace zandrel

@@ -1,0 +1,9 @@
+#include "setup/firstrun.h"
+
+#include "app/appcontext.h"
+
+namespace zandrel {
+
+void FirstRunSetup(AppContext&) {}
+
+}  // namespace zandrel

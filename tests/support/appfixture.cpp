@@ -1,0 +1,49 @@
+#include "support/appfixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/frmMain.h"
+
+namespace zandrel::test {
+
+AppFixture::AppFixture() : store_(QString()) {
+    const QString root = tmp.path();
+    QDir(root).mkpath(QStringLiteral("prog"));
+    QDir(root).mkpath(QStringLiteral("config/Zandrel"));
+    QDir(root).mkpath(QStringLiteral("data"));
+    env.programDir = root + QStringLiteral("/prog");
+    env.programFile = env.programDir + QStringLiteral("/zandrel");
+    env.settingsFile = root + QStringLiteral("/config/Zandrel/Zandrel.conf");
+    env.configDir = root + QStringLiteral("/config/Zandrel");
+    env.dataHome = root + QStringLiteral("/data");
+    store_ = SettingsStore(env.settingsFile);
+}
+
+AppFixture::~AppFixture() = default;
+
+AppContext& AppFixture::App() {
+    if (!app_) {
+        app_ = std::make_unique<AppContext>(dialogs, env);
+        app_->now = &FixedNow;
+    }
+    return *app_;
+}
+
+QString AppFixture::Log() { return App().MainForm().LogText(); }
+
+QByteArray AppFixture::ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void AppFixture::WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
+    f.write(bytes);
+}
+
+QDateTime AppFixture::FixedNow() { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); }
+
+}  // namespace zandrel::test

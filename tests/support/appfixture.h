@@ -1,0 +1,48 @@
+#pragma once
+// A fresh program per test: its own settings file, program folder, config and
+// data folders under a temporary directory, scripted dialogs and a fixed clock.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/appcontext.h"
+#include "support/scripteddialogs.h"
+
+namespace zandrel::test {
+
+class AppFixture : public ::testing::Test {
+public:
+    // 2026-03-14 15:09:26 local time: the clock of every test program.
+    static QDateTime FixedNow();
+
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // The environment the program will get; change it before App() is first called.
+    AppEnvironment env;
+    ScriptedDialogs dialogs;
+    QTemporaryDir tmp;
+
+    // Created on first use with `env`.
+    AppContext& App();
+    bool HasApp() const { return app_ != nullptr; }
+    // A store written before the program starts.
+    SettingsStore& Store() { return store_; }
+
+    // The log text of the main window.
+    QString Log();
+
+    QString Path(const QString& name) const { return tmp.filePath(name); }
+    static QByteArray ReadAll(const QString& path);
+    static void WriteAll(const QString& path, const QByteArray& bytes);
+
+private:
+    std::unique_ptr<AppContext> app_;
+    SettingsStore store_;
+};
+
+}  // namespace zandrel::test
