@@ -23,11 +23,7 @@ const QString kStartEntry = kStamp + QStringLiteral("Zandrel Started Successfull
 
 class MainWindowTest : public AppFixture {
 protected:
-    frmMain& Started() {
-        Store().WriteSetting(QStringLiteral("Access"), QStringLiteral("x"));
-        EXPECT_TRUE(Main(App()));
-        return App().MainForm();
-    }
+    frmMain& Started() { return StartProgram(); }
 };
 
 TEST_F(MainWindowTest, StartShowsTextTabAndOnlyTheStartEntry) {
@@ -54,8 +50,8 @@ TEST_F(MainWindowTest, AutoSaveLogFollowsTheLogSetting) {
     } cases[] = {{"1", true}, {"01", true}, {"0", false}, {"2", false}, {"", false}, {"yes", false}};
     for (const auto& c : cases) {
         Store().WriteSetting(QStringLiteral("Log"), QString::fromLatin1(c.stored));
+        SeedNoPassword();
         AppContext app(dialogs, env);
-        Store().WriteSetting(QStringLiteral("Access"), QStringLiteral("x"));
         Main(app);
         EXPECT_EQ(app.flags.AutoSaveLog, c.on) << c.stored;
     }

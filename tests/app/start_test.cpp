@@ -8,7 +8,7 @@ namespace {
 class StartTest : public AppFixture {};
 
 TEST_F(StartTest, QuietStartHoldsUntilTheWindowIsShown) {
-    Store().WriteSetting(QStringLiteral("Access"), QStringLiteral("x"));
+    SeedNoPassword();
     AppContext& app = App();
     app.flags.QuietStart = true;
     const ShiftResult quiet = app.ShiftText(QStringLiteral("abc"), QStringLiteral("1"));
@@ -20,8 +20,7 @@ TEST_F(StartTest, QuietStartHoldsUntilTheWindowIsShown) {
 }
 
 TEST_F(StartTest, MainWindowIsCreatedOnceAndLoadsOnce) {
-    Store().WriteSetting(QStringLiteral("Access"), QStringLiteral("x"));
-    ASSERT_TRUE(Main(App()));
+    StartProgram();
     frmMain* first = &App().MainForm();
     EXPECT_EQ(&App().MainForm(), first);
     EXPECT_EQ(first->LogText().count(QStringLiteral("Zandrel Started")), 1);

@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include "app/frmMain.h"
+#include "app/mLoad.h"
+#include "settings/lock.h"
 
 namespace zandrel::test {
 
@@ -28,6 +30,16 @@ AppContext& AppFixture::App() {
         app_->now = &FixedNow;
     }
     return *app_;
+}
+
+void AppFixture::SeedNoPassword() {
+    store_.WriteSetting(QStringLiteral("Access"), NoPasswordRecord());
+}
+
+frmMain& AppFixture::StartProgram() {
+    SeedNoPassword();
+    EXPECT_TRUE(Main(App()));
+    return App().MainForm();
 }
 
 QString AppFixture::Log() { return App().MainForm().LogText(); }

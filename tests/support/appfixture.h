@@ -11,6 +11,10 @@
 #include "app/appcontext.h"
 #include "support/scripteddialogs.h"
 
+namespace zandrel {
+class frmMain;
+}
+
 namespace zandrel::test {
 
 class AppFixture : public ::testing::Test {
@@ -32,6 +36,11 @@ protected:
     bool HasApp() const { return app_ != nullptr; }
     // A store written before the program starts.
     SettingsStore& Store() { return store_; }
+
+    // Writes the no-password lock record, as the install step does.
+    void SeedNoPassword();
+    // A seeded store, Main run: the main window as the user first sees it.
+    frmMain& StartProgram();
 
     // The log text of the main window.
     QString Log();
