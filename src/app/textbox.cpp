@@ -3,13 +3,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
 namespace zandrel {
 namespace {
 
 // Block states: a row that continues on the next block without a line break.
 constexpr int kContinued = 1;
-constexpr int kLineEnd = 0;
 constexpr char16_t kNulSymbol = 0x2400;  // the editor would cut the text at a NUL
 
 }  // namespace
@@ -36,26 +36,34 @@ QString TextBox::FromDocument() const {
 void TextBox::InsertDisplay(const QString& text) {
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
-    c.beginEditBlock();
-    QString row;
-    auto endRow = [&](int state) {
-        c.insertText(row);
-        c.block().setUserState(state);
-        c.insertBlock();
-        row.clear();
-    };
+    // The display form is built whole and inserted at once: the editor turns its line
+    // feeds into blocks far faster than when it is given one block at a time.
+    QString display;
+    display.reserve(text.size());
+    std::vector<int> continued;  // rows that go on in the next block without a break
+    int block = c.blockNumber();
+    qsizetype rowLength = c.block().length() - 1;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         if (ch == u'\r' || ch == u'\n') {
             if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            endRow(kLineEnd);
+            display += u'\n';
+            ++block;
+            rowLength = 0;
             continue;
         }
-        if (c.block().length() - 1 + row.size() >= kRowLimit) endRow(kContinued);
-        row += ch == u'\0' ? QChar(kNulSymbol) : ch;
+        if (rowLength >= kRowLimit) {
+            continued.push_back(block);
+            display += u'\n';
+            ++block;
+            rowLength = 0;
+        }
+        display += ch == u'\0' ? QChar(kNulSymbol) : ch;
+        ++rowLength;
     }
-    c.insertText(row);
-    c.block().setUserState(kLineEnd);
+    c.beginEditBlock();
+    c.insertText(display);
+    for (int n : continued) document()->findBlockByNumber(n).setUserState(kContinued);
     c.endEditBlock();
 }
 

@@ -34,6 +34,28 @@ TEST(TextBox, KeepsExactTextAndLongLinesSurviveAnEdit) {
     EXPECT_EQ(box.Text(), line + QStringLiteral("\r\nend!"));
 }
 
+TEST(TextBox, AppendedRowsContinueTheLastLineAcrossTheRowLimit) {
+    // Appends that make one long line, with many short lines and NULs around it, read
+    // back the same from the rows once a user edit has dropped the exact copy.
+    TextBox box;
+    const QString half(TextBox::kRowLimit / 2 + 3, QChar(u'h'));
+    QString expected = QStringLiteral("start\r\n");
+    box.SetText(expected);
+    for (int i = 0; i < 5; ++i) {
+        box.AppendText(half);
+        expected += half;
+    }
+    const QString tail = QString::fromUtf16(u"\r\nx\0y\r\n\r\nz", 11);
+    box.AppendText(tail);
+    expected += tail;
+    EXPECT_EQ(box.Text(), expected);
+    QTextCursor c(box.document());
+    c.movePosition(QTextCursor::End);
+    box.setTextCursor(c);
+    box.insertPlainText(QStringLiteral("!"));
+    EXPECT_EQ(box.Text(), expected + u'!');
+}
+
 TEST(TextBox, AppendJoinsACrAndAnLfIntoOneBreak) {
     TextBox box;
     box.SetText(QStringLiteral("a\r"));
