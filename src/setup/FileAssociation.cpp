@@ -78,8 +78,7 @@ QByteArray MimePackage(const QString& mimeType, const QString& extension,
             "    <glob pattern=\"*.%3\"/>\n"
             "  </mime-type>\n"
             "</mime-info>\n")
-            .arg(mimeType.toHtmlEscaped(), description.toHtmlEscaped(),
-                 extension.toHtmlEscaped());
+            .arg(mimeType.toHtmlEscaped(), description.toHtmlEscaped(), extension.toHtmlEscaped());
     return xml.toUtf8();
 }
 
@@ -110,9 +109,8 @@ QString OpenCommand(const QString& programDir, const QString& programFile) {
     return QuoteExecArgument(folder + QFileInfo(programFile).fileName()) + QStringLiteral(" %f");
 }
 
-QByteArray DesktopEntry(const QString& name, const QString& description,
-                        const QString& openCommand, const QString& iconPath,
-                        const QString& mimeType) {
+QByteArray DesktopEntry(const QString& name, const QString& description, const QString& openCommand,
+                        const QString& iconPath, const QString& mimeType) {
     QString entry;
     entry += QStringLiteral("[Desktop Entry]\n");
     entry += QStringLiteral("Type=Application\n");
@@ -127,7 +125,9 @@ QByteArray DesktopEntry(const QString& name, const QString& description,
     return entry.toUtf8();
 }
 
-bool CreateKey(const QString& folder) { return QDir().mkpath(folder); }
+bool CreateKey(const QString& folder) {
+    return QDir().mkpath(folder);
+}
 
 bool SetValue(QSaveFile& file, const QByteArray& data) {
     return file.write(data) == data.size();

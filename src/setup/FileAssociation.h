@@ -43,8 +43,7 @@ QByteArray MimePackage(const QString& mimeType, const QString& extension,
 QString OpenCommand(const QString& programDir, const QString& programFile);
 // One argument of an Exec line, quoted when it holds a blank or a reserved character.
 QString QuoteExecArgument(const QString& argument);
-QByteArray DesktopEntry(const QString& name, const QString& description,
-                        const QString& openCommand, const QString& iconPath,
-                        const QString& mimeType);
+QByteArray DesktopEntry(const QString& name, const QString& description, const QString& openCommand,
+                        const QString& iconPath, const QString& mimeType);
 
 }  // namespace zandrel

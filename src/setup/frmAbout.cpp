@@ -73,11 +73,17 @@ frmAbout::frmAbout(AppContext& app) : app_(app) {
 
 void frmAbout::Load() {}
 
-void frmAbout::cmdOK_Click() { close(); }
+void frmAbout::cmdOK_Click() {
+    close();
+}
 
-void frmAbout::reject() { close(); }
+void frmAbout::reject() {
+    close();
+}
 
-void frmAbout::accept() { close(); }
+void frmAbout::accept() {
+    close();
+}
 
 void frmAbout::closeEvent(QCloseEvent* event) {
     app_.Forget(this);

@@ -32,7 +32,9 @@ frmHelp::frmHelp(AppContext& app) : app_(app) {
     }
 }
 
-QString frmHelp::HelpFile() const { return app_.Env().programDir + QStringLiteral("/help.htm"); }
+QString frmHelp::HelpFile() const {
+    return app_.Env().programDir + QStringLiteral("/help.htm");
+}
 
 void frmHelp::Load() {
     const QString file = HelpFile();

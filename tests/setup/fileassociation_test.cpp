@@ -1,3 +1,5 @@
+#include "setup/FileAssociation.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,8 +7,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include "setup/FileAssociation.h"
 
 namespace zandrel {
 namespace {
@@ -34,10 +34,10 @@ TEST(QuoteExecArgument, QuotesOnlyWhatTheDesktopWouldSplitOrInterpret) {
 }
 
 TEST(DesktopEntry, FileLevelEscapesApplyOnTopOfTheQuoting) {
-    const QByteArray entry =
-        DesktopEntry(QStringLiteral("Zandrel"), QStringLiteral("Zandrel Utility"),
-                     OpenCommand(QStringLiteral("/opt/a\\b"), QStringLiteral("/x/zandrel")),
-                     QStringLiteral("/opt/a\\b/zandrel.png"), QStringLiteral("application/x-zandrel"));
+    const QByteArray entry = DesktopEntry(
+        QStringLiteral("Zandrel"), QStringLiteral("Zandrel Utility"),
+        OpenCommand(QStringLiteral("/opt/a\\b"), QStringLiteral("/x/zandrel")),
+        QStringLiteral("/opt/a\\b/zandrel.png"), QStringLiteral("application/x-zandrel"));
     // One backslash in the path: two for the quoting, four after the file's escaping.
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/a\\\\\\\\b/zandrel\" %f\n")) << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nIcon=/opt/a\\\\b/zandrel.png\n")) << entry.toStdString();
@@ -45,7 +45,8 @@ TEST(DesktopEntry, FileLevelEscapesApplyOnTopOfTheQuoting) {
 
 // The written entry passes the freedesktop validator, for plain and awkward paths.
 TEST(DesktopEntry, PassesDesktopFileValidate) {
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate not installed";
     QTemporaryDir dir;
     const QStringList folders = {QStringLiteral("/opt/zandrel"),

@@ -1,15 +1,15 @@
-#include <unistd.h>
+#include "setup/firstrun.h"
 
-#include <functional>
-#include <vector>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <functional>
+#include <vector>
 
 #include "app/frmMain.h"
-#include "setup/firstrun.h"
 #include "support/appfixture.h"
 
 namespace zandrel::test {
@@ -123,7 +123,8 @@ TEST_F(FirstRunTest, UnusableHandOffFileTakesTheProgramFolder) {
         FirstRunSetup(App());
         EXPECT_EQ(Setting("Path"), env.programDir);
         EXPECT_EQ(Setting("First"), QStringLiteral("No"));
-        EXPECT_EQ(EntryValue(QStringLiteral("Icon")), env.programDir + QStringLiteral("/zandrel.png"));
+        EXPECT_EQ(EntryValue(QStringLiteral("Icon")),
+                  env.programDir + QStringLiteral("/zandrel.png"));
         if (!QFileInfo(HandOff()).isDir()) {
             EXPECT_FALSE(QFileInfo::exists(HandOff()));
         }
@@ -140,7 +141,8 @@ TEST_F(FirstRunTest, OnlyTheFirstLineIsTheFolder) {
         {"/opt/a\r/opt/b", QStringLiteral("/opt/a")},
         {"/opt/a\n/opt/b\n", QStringLiteral("/opt/a")},
         {"/opt/a", QStringLiteral("/opt/a")},
-        {"/opt/my apps/Z\xc3\xa4ndrel \xe6\x97\xa5\r\n", QStringLiteral("/opt/my apps/Z\u00e4ndrel \u65e5")},
+        {"/opt/my apps/Z\xc3\xa4ndrel \xe6\x97\xa5\r\n",
+         QStringLiteral("/opt/my apps/Z\u00e4ndrel \u65e5")},
         // Not UTF-8: read through the 8-bit code page.
         {"/opt/Z\xfcrich\x80\r\n", QStringLiteral("/opt/Z\u00fcrich\u20ac")},
     };

@@ -48,7 +48,9 @@ protected:
         return RunScript({QStringLiteral("--prefix"), prefix, QStringLiteral("--build-dir"),
                           QStringLiteral(ZANDREL_BUILD_DIR)});
     }
-    int Uninstall() { return RunScript({QStringLiteral("--uninstall"), QStringLiteral("--prefix"), prefix}); }
+    int Uninstall() {
+        return RunScript({QStringLiteral("--uninstall"), QStringLiteral("--prefix"), prefix});
+    }
 
     QString home, configHome, dataHome, storeFile, handOff, prefix, output;
 };
