@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libsodium-dev libgtest-dev libbenchmark-dev
-  xvfb xauth desktop-file-utils shared-mime-info xdg-utils
+  xvfb xauth desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   openssl fonts-dejavu-core
 )
 missing=()

@@ -1,6 +1,10 @@
 #pragma once
+// The About box: the program's name, version and what it does.
 
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
 
 namespace zandrel {
 
@@ -12,10 +16,21 @@ public:
     explicit frmAbout(AppContext& app);
     void Load();
 
+    QLabel* picIcon = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    // Esc (and any other rejection) closes the box like OK.
+    void reject() override;
+    void accept() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void cmdOK_Click();
     AppContext& app_;
 };
 

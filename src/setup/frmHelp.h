@@ -1,6 +1,10 @@
 #pragma once
+// The help window: help.htm from the program's folder in a view that always fills
+// the window.
 
 #include <QWidget>
+
+class QTextBrowser;
 
 namespace zandrel {
 
@@ -10,9 +14,16 @@ class frmHelp : public QWidget {
     Q_OBJECT
 public:
     explicit frmHelp(AppContext& app);
+    // Loads help.htm anew (each opening of the window).
     void Load();
 
+    QTextBrowser* wb = nullptr;
+
+    // The page's full path.
+    QString HelpFile() const;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
