@@ -35,12 +35,21 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, QRect place) {
     return c;
 }
 
+// The stored states: 0 unchecked, 1 checked, 2 grayed.
 void SetCheck(QCheckBox* box, int state) {
     box->setTristate(state == 2);
-    box->setCheckState(Qt::CheckState(state));
+    box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-QString StateText(const QCheckBox* box) { return QString::number(int(box->checkState())); }
+int StateOf(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+QString StateText(const QCheckBox* box) { return QString::number(StateOf(box)); }
 
 }  // namespace
 
