@@ -27,6 +27,8 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, QRect place) {
     c->setGeometry(place);
     c->setFont(Verdana(8.25));
     SetBackColor(c, kWindowBack);
+    // Drawn on the frame's own face, which the style shades a little.
+    c->setAutoFillBackground(false);
     // The grayed state is only ever shown for a stored "2"; once the user changes
     // such a box it goes back to plain checked and unchecked.
     QObject::connect(c, &QCheckBox::clicked, c, [c] {

@@ -43,6 +43,8 @@ void frmPal::Load() {
 
 void frmPal::picColor_Click(int index) { SetColor(app_, Tag, picColor[std::size_t(index)]->Tag); }
 
+void frmPal::reject() { close(); }
+
 void frmPal::closeEvent(QCloseEvent* event) {
     app_.Forget(this);
     deleteLater();

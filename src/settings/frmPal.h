@@ -26,6 +26,10 @@ public:
 
     void picColor_Click(int index);
 
+public slots:
+    // Esc closes the palette as its title-bar button does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

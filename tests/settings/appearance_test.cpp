@@ -120,22 +120,16 @@ TEST_F(AppearanceTest, MaskShowsStars) {
     EXPECT_EQ(m.txtKey->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, m.txtKey), int('*'));
 }
 
-}  // namespace
-}  // namespace zandrel::test
-
-namespace zandrel::test {
-namespace {
-
 // What the user sees, not only what the palette says.
 TEST_F(AppearanceTest, BoxesShowTheColoursOnScreen) {
     Store().WriteSetting(QStringLiteral("I-Color"), QStringLiteral("255"));
     ApplyColors(App());
     frmMain& m = App().MainForm();
     for (QWidget* w : {static_cast<QWidget*>(m.txtFKey), static_cast<QWidget*>(m.txtInput),
-                       static_cast<QWidget*>(m.txtKey), static_cast<QWidget*>(m.txtOutput)}) {
+                       static_cast<QWidget*>(m.txtKey), static_cast<QWidget*>(m.txtOutput),
+                       static_cast<QWidget*>(m.txtText), static_cast<QWidget*>(App().InputForm().txtInput)}) {
         const QImage shot = w->grab().toImage();
-        EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, shot.height() / 2)), BgrColor(255))
-            << w->objectName().toStdString();
+        EXPECT_EQ(QColor(shot.pixel(4, shot.height() / 2)), BgrColor(255)) << w->objectName().toStdString();
     }
 }
 

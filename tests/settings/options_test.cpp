@@ -207,6 +207,12 @@ TEST_F(PaletteTest, SwatchesHoldTheirColoursAndTags) {
     EXPECT_EQ(pal->picColor[7]->geometry().right() + 1, pal->width());
     EXPECT_EQ(pal->picColor[39]->geometry().bottom() + 1, pal->height());
     EXPECT_EQ(pal->picColor[9]->geometry().topLeft(), QPoint(24, 24));
+
+    // Esc closes the palette without a pick.
+    QTest::keyClick(pal, Qt::Key_Escape);
+    EXPECT_EQ(App().PalIfExists(), nullptr);
+    EXPECT_EQ(BackColor(ops.picC[0]), BgrColor(12648384));
+    EXPECT_FALSE(Log().contains(QStringLiteral("color changed")));
 }
 
 TEST_F(PaletteTest, PickLogsChangesTheSwatchAndClosesThePalette) {
