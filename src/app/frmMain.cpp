@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -70,6 +73,34 @@ QFrame* MakeBorder(QWidget* around) {
     f->setGeometry(around->geometry().adjusted(-1, -1, 1, 1));
     f->lower();
     return f;
+}
+
+// The program's style with another colour for group box captions.
+class GroupCaptionStyle : public QProxyStyle {
+public:
+    explicit GroupCaptionStyle(QColor caption)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), caption_(caption) {}
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+            box && control == CC_GroupBox) {
+            QStyleOptionGroupBox caption(*box);
+            caption.textColor = caption_;
+            caption.palette.setColor(QPalette::WindowText, caption_);
+            caption.palette.setColor(QPalette::Text, caption_);
+            return QProxyStyle::drawComplexControl(control, &caption, painter, widget);
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    QColor caption_;
+};
+
+QStyle* CaptionStyle(QWidget* owner, QColor caption) {
+    auto* style = new GroupCaptionStyle(caption);
+    style->setParent(owner);
+    return style;
 }
 
 }  // namespace
@@ -141,8 +172,10 @@ void frmMain::BuildFileTab(QWidget* page, int dx, int dy) {
     fraFile = new QGroupBox(QStringLiteral("File Zandrel"), page);
     fraFile->setGeometry(at(195, 435, 6885, 3585));
     fraFile->setFont(Verdana(8.25, true));
-    // Only the caption is dark red; the controls inside keep their own colours.
-    fraFile->setStyleSheet(QStringLiteral("QGroupBox { color: #C00000; }"));
+    // Only the caption is dark red; the controls inside keep their own colours. A
+    // widget's style is not passed on to its children (a style sheet would be, and
+    // would hide the palette colours of the boxes inside).
+    fraFile->setStyle(CaptionStyle(fraFile, BgrColor(0x000000C0)));
 
     QWidget* f = fraFile;
     lblKey[4] = MakeLabel(f, QStringLiteral("Input File:"), Twips(135, 285, 1290, 270));

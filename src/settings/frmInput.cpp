@@ -1,23 +1,180 @@
 #include "settings/frmInput.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/appcontext.h"
+#include "app/frmMain.h"
+#include "app/mLoad.h"
 #include "app/uicommon.h"
+#include "settings/lockrecord.h"
 
 namespace zandrel {
+namespace {
 
-frmInput::frmInput(AppContext& app) : app_(app) {
-    setWindowTitle(QStringLiteral("Password Protected"));
-    setWindowIcon(ProgramIcon());
+const QColor kWindowBack = BgrColor(0x00E0E0E0);
+const QColor kBoxBack = BgrColor(0x00C0FFC0);
+const QColor kGreyFace = BgrColor(0x00C0C0C0);
+
+QLabel* MakeHeader(QWidget* parent, QRect place) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(place);
+    l->setFont(Verdana(8.25, true));
+    SetBackColor(l, kWindowBack);
+    return l;
 }
 
+QLineEdit* MakeBox(QWidget* parent, QRect place) {
+    auto* e = new QLineEdit(parent);
+    e->setGeometry(place);
+    e->setFont(Verdana(8.25, true));
+    e->setFrame(false);
+    SetBackColor(e, kBoxBack);
+    return e;
+}
+
+QFrame* MakeOutline(QWidget* parent, QRect place) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::Box);
+    f->setLineWidth(1);
+    f->setGeometry(place);
+    f->lower();
+    return f;
+}
+
+}  // namespace
+
+frmInput::frmInput(AppContext& app) : app_(app) {
+    setObjectName(QStringLiteral("frmInput"));
+    setWindowTitle(QStringLiteral("Password Protected"));
+    setWindowIcon(ProgramIcon());
+    // A small fixed tool window: no minimize or maximize button, no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(false);
+    SetBackColor(this, kWindowBack);
+
+    lblHeader[0] = MakeHeader(this, Twips(120, 150, 3885, 225));
+    txtInput = MakeBox(this, Twips(75, 450, 2835, 285));
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(Twips(3000, 450, 1260, 270));
+    cmdOK->setFont(Verdana(9.75, true));
+    SetBackColor(cmdOK, kGreyFace);
+    cmdOK->setDefault(true);
+    lblHeader[1] = MakeHeader(this, Twips(60, 1020, 3885, 225));
+    txtInput2 = MakeBox(this, Twips(60, 1350, 2835, 285));
+    txtInput2->setObjectName(QStringLiteral("txtInput2"));
+    shpBorder[0] = MakeOutline(this, Twips(60, 435, 2865, 315));
+    shpBorder[3] = MakeOutline(this, Twips(45, 1335, 2865, 315));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmInput::cmdOK_Click);
+
+    outerHeight_ = kVerifyHeight;
+    ApplyHeight();
+    outerHeight_ = 0;
+}
+
+// Nothing to prepare: the colours come from ApplyColors, the texts from ShowInput.
 void frmInput::Load() {}
 
+bool frmInput::InVerifyMode() const {
+    return outerHeight_ == kVerifyHeight && passwordChar_ == QStringLiteral("*");
+}
+
+void frmInput::ShowInput(const QString& caption, const QString& header1, const QString& header2,
+                         const QString& passwordChar, qint16 height) {
+    setWindowTitle(caption);
+    passwordChar_ = passwordChar;
+    SetPasswordChar(txtInput, !passwordChar.isEmpty());
+    SetPasswordChar(txtInput2, !passwordChar.isEmpty());
+    lblHeader[0]->setText(header1);
+    lblHeader[1]->setText(header2);
+    outerHeight_ = height;
+    ApplyHeight();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    ShowModeless(*this);
+    txtInput->setFocus();
+}
+
+// The client area is what the outer height leaves below the title bar and above
+// the lower border; the frame is the window system's once the window has been shown.
+void frmInput::ApplyHeight() {
+    int frame = frameGeometry().height() - geometry().height();
+    if (frame <= 0) frame = Px(kFrameTwips);
+    setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight_) - frame));
+}
+
+void frmInput::cmdOK_Click() {
+    if (InSetMode())
+        SetModeOK();
+    else if (InVerifyMode())
+        VerifyModeOK();
+}
+
+void frmInput::SetModeOK() {
+    const QString first = txtInput->text();
+    const QString second = txtInput2->text();
+    if (first.isEmpty() || second.isEmpty()) return Message(QStringLiteral("All Fields Are Required!"));
+    if (first != second) return Message(QStringLiteral("Passwords Do Not Match!"));
+
+    // Nothing changes unless the new record is really in the store.
+    QString record;
+    QString error;
+    if (HashPasswordRecord(first, record, error) &&
+        !app_.Settings().WriteSetting(QStringLiteral("Access"), record))
+        error = QStringLiteral("The settings file %1 could not be written.").arg(app_.Settings().File());
+    if (!error.isEmpty()) {
+        Message(QStringLiteral("Password Not Set!\n\n") + error);
+        app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        return;
+    }
+    app_.AddLog(QStringLiteral("Password Set"));
+    CloseByOk();
+}
+
+void frmInput::VerifyModeOK() {
+    if (VerifyPassword(app_.ReadSetting(QStringLiteral("Access")), txtInput->text())) {
+        app_.AddLog(QStringLiteral("Access Granted, User Authenticated, Loading Zandrel"));
+        ShowMain(app_);
+        CloseByOk();
+        return;
+    }
+    Message(QStringLiteral("Incorrect Password!"));
+    app_.AddLog(QStringLiteral("Access Denied!"));
+}
+
+void frmInput::Message(const QString& text) { app_.Dialogs().Message(this, text); }
+
+void frmInput::CloseByOk() {
+    closingByOk_ = true;
+    close();
+}
+
+void frmInput::reject() { cmdOK->click(); }
+
 void frmInput::closeEvent(QCloseEvent* event) {
+    // The start-up prompt closed without the right password: the main window must
+    // never appear, and nothing else would be left on screen, so the program ends.
+    // During the main window's own closing sequence that window is still visible.
+    const frmMain* main = app_.MainIfExists();
+    const bool endProgram =
+        !closingByOk_ && isVisible() && InVerifyMode() && !(main && main->isVisible());
     app_.Forget(this);
     deleteLater();
     event->accept();
+    if (endProgram) app_.EndProgram();
 }
 
 }  // namespace zandrel

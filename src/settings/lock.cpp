@@ -1,14 +1,15 @@
 #include "settings/lock.h"
 
 #include "app/appcontext.h"
-#include "crypto/shifttext.h"
+#include "settings/frmInput.h"
 
 namespace zandrel {
 
-QString NoPasswordRecord() { return ShiftCodes(kNoPasswordMarker, kScrambleOffset).text; }
+LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(QStringLiteral("Access"))); }
 
-LockState ReadLockState(AppContext&) { return LockState::NoPassword; }
-
-void ShowStartupPrompt(AppContext&) {}
+void ShowStartupPrompt(AppContext& app) {
+    app.InputForm().ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"),
+                              QString(), QStringLiteral("*"), frmInput::kVerifyHeight);
+}
 
 }  // namespace zandrel

@@ -1,22 +1,11 @@
 #pragma once
-// The lock record under "Access": no password, a password, or missing.
+// The start-up gate's view of the lock record under "Access".
 
-#include <QString>
+#include "settings/lockrecord.h"
 
 namespace zandrel {
 
 class AppContext;
-
-// Added to every code of the no-password marker "up_open!" to build the record.
-// 9 keeps the record plain ASCII ("~yhxynw*") and leaves every printable character
-// usable in a record of the older shifted form.
-constexpr int kScrambleOffset = 9;
-inline const QString kNoPasswordMarker = QStringLiteral("up_open!");
-
-// The record that says no password is set.
-QString NoPasswordRecord();
-
-enum class LockState { Missing, NoPassword, PasswordSet };
 
 LockState ReadLockState(AppContext& app);
 

@@ -1,0 +1,29 @@
+#pragma once
+// A clickable colour swatch: a small sunken box filled with its back colour.
+
+#include <QFrame>
+#include <QString>
+
+namespace zandrel {
+
+class Swatch : public QFrame {
+    Q_OBJECT
+public:
+    explicit Swatch(QWidget* parent);
+
+    // Free text the owner keeps with the swatch (the palette keeps the colour here).
+    QString Tag;
+
+signals:
+    // A mouse button pressed and released over the swatch.
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace zandrel
