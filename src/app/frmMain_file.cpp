@@ -21,7 +21,7 @@ namespace {
 
 // Work between two servings of the event loop: well under the 20 ms the window
 // may wait, even with a block's read and write on a slow disk.
-constexpr std::chrono::milliseconds kRunSlice{8};
+constexpr std::chrono::milliseconds kRunSlice{5};
 // The progress text changes at most this often.
 constexpr qint64 kProgressEveryMs = 200;
 
@@ -175,14 +175,22 @@ frmMain::RunEnd frmMain::CryptFile(const QString& input, const QString& output,
 void frmMain::ShowProgress(std::int64_t done, std::int64_t total, double seconds) {
     const int permille = total > 0 ? int(done * 1000 / total) : 0;
     barProgress->setValue(permille);
+    // Short enough for the space beside Cancel; the tooltip has the whole story.
+    const auto brief = [](std::int64_t bytes) {
+        constexpr double kMiB = 1024.0 * 1024.0;
+        return bytes < std::int64_t(1) << 30
+                   ? QStringLiteral("%1 MiB").arg(double(bytes) / kMiB, 0, 'f', 0)
+                   : QStringLiteral("%1 GiB").arg(double(bytes) / (kMiB * 1024.0), 0, 'f', 1);
+    };
     const QLocale locale;
-    QString text = QStringLiteral("%1%\n%2").arg(permille / 10).arg(locale.formattedDataSize(done, 1));
-    QString tip = QStringLiteral("%1% - %2 of %3").arg(permille / 10).arg(locale.formattedDataSize(done, 1),
-                                                                         locale.formattedDataSize(total, 1));
+    QString text = QStringLiteral("%1% %2").arg(permille / 10).arg(brief(done));
+    QString tip = QStringLiteral("%1% - %2 of %3")
+                      .arg(permille / 10)
+                      .arg(locale.formattedDataSize(done, 1), locale.formattedDataSize(total, 1));
     if (seconds > 0.05) {
-        const QString speed = locale.formattedDataSize(qint64(double(done) / seconds), 1) + QStringLiteral("/s");
-        text += QStringLiteral(" ") + speed;
-        tip += QStringLiteral(" - ") + speed;
+        const double perSecond = double(done) / seconds;
+        text += QStringLiteral("\n%1 MiB/s").arg(perSecond / (1024.0 * 1024.0), 0, 'f', 0);
+        tip += QStringLiteral(" - ") + locale.formattedDataSize(qint64(perSecond), 1) + QStringLiteral("/s");
     }
     lblProgress->setText(text);
     lblProgress->setToolTip(tip);
