@@ -140,16 +140,17 @@ int Crypt(const QStringList& args) {
         return kFailure;
     }
 
-    Rc4& cipher = ProgramCipher();
-    FileRun run(cipher);
-    if (!run.Open(paths[0], paths[1], codes)) {
-        PrintError(run.Error());
-        return kFailure;
-    }
     // An interrupted run removes its temporary output instead of leaving it behind.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     std::signal(SIGHUP, OnInterrupt);
+    Rc4& cipher = ProgramCipher();
+    FileRun run(cipher);
+    run.SetWriteBehind(true);  // no event loop to serve: write while the next block is enciphered
+    if (!run.Open(paths[0], paths[1], codes)) {
+        PrintError(run.Error());
+        return kFailure;
+    }
     for (;;) {
         if (interrupted) {
             run.Abort();

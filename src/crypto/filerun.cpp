@@ -4,9 +4,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace zandrel {
 namespace {
@@ -18,6 +24,83 @@ std::filesystem::path FsPath(const QString& path) {
 QString Quoted(const QString& path) { return u'"' + QDir::toNativeSeparators(path) + u'"'; }
 
 }  // namespace
+
+// One write at a time on a thread of its own; the caller fills the other buffer
+// meanwhile. Only the thread touches the file while a write is pending.
+class FileRun::Writer {
+public:
+    explicit Writer(int fd) : fd_(fd), thread_([this] { Loop(); }) {}
+    ~Writer() {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !pending_; });
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // Waits for the write before, then queues this one. False when a write failed.
+    bool Submit(const std::uint8_t* data, std::size_t n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        if (!error_.isEmpty()) return false;
+        data_ = data;
+        size_ = n;
+        pending_ = true;
+        changed_.notify_all();
+        return true;
+    }
+
+    // Waits until every queued write is done. False when one failed.
+    bool Drain() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        return error_.isEmpty();
+    }
+
+    QString Error() {
+        std::unique_lock lock(mutex_);
+        return error_;
+    }
+
+private:
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_) return;
+            const std::uint8_t* data = data_;
+            std::size_t left = size_;
+            lock.unlock();
+            QString failure;
+            while (left > 0) {
+                const ssize_t w = ::write(fd_, data, left);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    failure = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
+                    break;
+                }
+                data += w;
+                left -= std::size_t(w);
+            }
+            lock.lock();
+            if (!failure.isEmpty() && error_.isEmpty()) error_ = failure;
+            pending_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool pending_ = false;
+    bool stop_ = false;
+    QString error_;
+    std::thread thread_;  // last: starts once the members above exist
+};
 
 bool SameFile(const QString& a, const QString& b) {
     std::error_code ec;
@@ -67,7 +150,13 @@ bool FileRun::Open(const QString& input, const QString& output, const QByteArray
     if (!CreateTemporary(folder.path(), outInfo.fileName())) return false;
 
     total_ = in_.size();
-    buffer_.resize(std::size_t(std::min<std::int64_t>(std::int64_t(blockSize_), std::max<std::int64_t>(total_, 1))));
+    const auto size = std::size_t(std::min<std::int64_t>(std::int64_t(blockSize_), std::max<std::int64_t>(total_, 1)));
+    buffers_[0].resize(size);
+    current_ = 0;
+    if (writeBehind_) {
+        buffers_[1].resize(size);
+        writer_ = std::make_unique<Writer>(out_->handle());
+    }
     return true;
 }
 
@@ -94,10 +183,11 @@ FileRun::Step FileRun::Process(std::chrono::nanoseconds budget) {
     do {
         const std::int64_t remaining = total_ - done_;
         if (remaining <= 0) return Step::Done;
-        const auto n = std::size_t(std::min<std::int64_t>(remaining, std::int64_t(buffer_.size())));
+        std::vector<std::uint8_t>& buffer = buffers_[current_];
+        const auto n = std::size_t(std::min<std::int64_t>(remaining, std::int64_t(buffer.size())));
         std::size_t got = 0;
         while (got < n) {
-            const qint64 r = in_.read(reinterpret_cast<char*>(buffer_.data()) + got, qint64(n - got));
+            const qint64 r = in_.read(reinterpret_cast<char*>(buffer.data()) + got, qint64(n - got));
             if (r < 0) {
                 Fail(QStringLiteral("Reading the input file failed: %1").arg(in_.errorString()));
                 return Step::Failed;
@@ -108,8 +198,14 @@ FileRun::Step FileRun::Process(std::chrono::nanoseconds budget) {
             }
             got += std::size_t(r);
         }
-        cipher_.CryptBlock(buffer_.data(), buffer_.data(), n);
-        if (out_->write(reinterpret_cast<const char*>(buffer_.data()), qint64(n)) != qint64(n)) {
+        cipher_.CryptBlock(buffer.data(), buffer.data(), n);
+        if (writer_) {
+            if (!writer_->Submit(buffer.data(), n)) {
+                Fail(QStringLiteral("Writing the output file failed: %1").arg(writer_->Error()));
+                return Step::Failed;
+            }
+            current_ ^= 1;
+        } else if (out_->write(reinterpret_cast<const char*>(buffer.data()), qint64(n)) != qint64(n)) {
             Fail(QStringLiteral("Writing the output file failed: %1").arg(out_->errorString()));
             return Step::Failed;
         }
@@ -122,6 +218,12 @@ bool FileRun::Finish() {
     if (!out_) return Fail(error_.isEmpty() ? QStringLiteral("The run is not open") : error_);
     if (done_ != total_) return Fail(QStringLiteral("The run ended before the whole input was processed"));
     in_.close();
+    if (writer_) {
+        const bool written = writer_->Drain();
+        const QString failure = writer_->Error();
+        writer_.reset();
+        if (!written) return Fail(QStringLiteral("Writing the output file failed: %1").arg(failure));
+    }
     if (QFileInfo::exists(target_)) out_->setPermissions(QFile(target_).permissions());
     out_->close();
     if (out_->error() != QFileDevice::NoError)
@@ -136,6 +238,7 @@ bool FileRun::Finish() {
 }
 
 void FileRun::Abort() {
+    writer_.reset();  // lets a pending write end before the file goes
     in_.close();
     if (out_) {
         out_->close();

@@ -46,19 +46,27 @@ public:
     // under the output's name is left as it was. Safe to call more than once.
     void Abort();
 
+    // Writes each block on a helper thread while the next one is enciphered. For
+    // callers without an event loop (the command-line tool); set before Open.
+    void SetWriteBehind(bool on) { writeBehind_ = on; }
+
     bool IsOpen() const { return out_ != nullptr; }
     std::int64_t Total() const { return total_; }
     std::int64_t Done() const { return done_; }
     const QString& Error() const { return error_; }
 
 private:
+    class Writer;
     bool Fail(const QString& description);
     bool CreateTemporary(const QString& folder, const QString& name);
 
 
     Rc4& cipher_;
     std::size_t blockSize_;
-    std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> buffers_[2];  // the second one only while writing behind
+    int current_ = 0;
+    bool writeBehind_ = false;
+    std::unique_ptr<Writer> writer_;
     QFile in_;
     std::unique_ptr<QFile> out_;  // the temporary file, while the run holds it
     QString target_;              // where the output goes on success, links resolved

@@ -3,13 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <random>
+#include <unistd.h>
 
 #include "crypto/filerun.h"
 #include "crypto/rc4.h"
 
 namespace zandrel {
 namespace {
+
+// The descriptor of this process that has `path` open, or -1.
+int FindFd(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() == target) return fd.fileName().toInt();
+    }
+    return -1;
+}
 
 class FileRunTest : public ::testing::Test {
 protected:
@@ -44,9 +55,10 @@ protected:
 
     // A whole run; returns the error, empty on success.
     QString Run(const QString& in, const QString& out, const QByteArray& key = "password",
-                std::size_t block = FileRun::kDefaultBlock) {
+                std::size_t block = FileRun::kDefaultBlock, bool writeBehind = false) {
         Rc4 cipher;
         FileRun run(cipher, block);
+        run.SetWriteBehind(writeBehind);
         if (!run.Open(in, out, key)) return run.Error();
         FileRun::Step step;
         while ((step = run.Process(std::chrono::nanoseconds(0))) == FileRun::Step::More) {
@@ -60,9 +72,12 @@ protected:
 TEST_F(FileRunTest, OutputIsTheCipherOfTheInputAcrossBlocks) {
     const QByteArray data = Random(10007);
     Write(Path("in"), data);
-    for (std::size_t block : {std::size_t(1), std::size_t(13), std::size_t(4096), FileRun::kDefaultBlock}) {
-        ASSERT_EQ(Run(Path("in"), Path("out"), "password", block), QString()) << block;
-        EXPECT_EQ(Read(Path("out")), Expected(data, "password")) << block;
+    for (bool writeBehind : {false, true}) {
+        for (std::size_t block : {std::size_t(1), std::size_t(13), std::size_t(4096), FileRun::kDefaultBlock}) {
+            QFile::remove(Path("out"));
+            ASSERT_EQ(Run(Path("in"), Path("out"), "password", block, writeBehind), QString()) << block;
+            EXPECT_EQ(Read(Path("out")), Expected(data, "password")) << block << " behind " << writeBehind;
+        }
     }
     EXPECT_EQ(Entries(), QStringList({"in", "out"}));
 }
@@ -143,13 +158,49 @@ TEST_F(FileRunTest, AbortKeepsAnOlderOutputAndRemovesThePartOne) {
 
 TEST_F(FileRunTest, DestroyingAnUnfinishedRunRemovesItsOutput) {
     Write(Path("in"), Random(5000));
-    {
-        Rc4 cipher;
-        FileRun run(cipher, 100);
-        ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
-        run.Process(std::chrono::nanoseconds(0));
+    for (bool writeBehind : {false, true}) {
+        {
+            Rc4 cipher;
+            FileRun run(cipher, 100);
+            run.SetWriteBehind(writeBehind);
+            ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
+            run.Process(std::chrono::nanoseconds(0));
+            run.Process(std::chrono::nanoseconds(0));
+        }
+        EXPECT_EQ(Entries(), QStringList({"in"})) << writeBehind;
     }
-    EXPECT_EQ(Entries(), QStringList({"in"}));
+}
+
+TEST_F(FileRunTest, WriteFailureIsReportedAndNothingRemains) {
+    // A full device: every write fails.
+    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    Write(Path("in"), Random(5000));
+    for (bool writeBehind : {false, true}) {
+        Rc4 cipher;
+        FileRun run(cipher, 1000);
+        run.SetWriteBehind(writeBehind);
+        ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
+        // The run's temporary file descriptor is pointed at the full device.
+        QFile full(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+        const QStringList entries = Entries();
+        QString temp;
+        for (const QString& e : entries) {
+            if (e.endsWith(QLatin1String(".part"))) temp = e;
+        }
+        ASSERT_FALSE(temp.isEmpty());
+        const int tempFd = FindFd(Path(temp));
+        ASSERT_GE(tempFd, 0);
+        ASSERT_GE(::dup2(full.handle(), tempFd), 0);
+        FileRun::Step step;
+        bool finished = true;
+        while ((step = run.Process(std::chrono::nanoseconds(0))) == FileRun::Step::More) {
+        }
+        if (step == FileRun::Step::Done) finished = run.Finish();
+        EXPECT_FALSE(step == FileRun::Step::Done && finished) << writeBehind;
+        EXPECT_TRUE(run.Error().contains(QStringLiteral("Writing the output file failed"))) << run.Error().toStdString();
+        EXPECT_EQ(Entries(), QStringList({"in"})) << writeBehind;
+    }
 }
 
 TEST_F(FileRunTest, ReplacedOutputKeepsItsPermissionsAndLinksAreFollowed) {
