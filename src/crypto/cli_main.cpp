@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <termios.h>
 #include <unistd.h>
 
 #include "crypto/codepage.h"
@@ -83,6 +84,25 @@ bool ReadPassword(const QString& passwordFile, QString& password, QString& error
             return false;
         }
     } else {
+        // Typed at a terminal: asked for, and not shown.
+        termios saved{};
+        const bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+        if (terminal) {
+            termios quiet = saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            std::fputs("Password: ", stderr);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        }
+        struct Restore {
+            bool on;
+            termios mode;
+            ~Restore() {
+                if (on) {
+                    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode);
+                    std::fputs("\n", stderr);
+                }
+            }
+        } restore{terminal, saved};
         char chunk[4096];
         while (std::fgets(chunk, sizeof chunk, stdin)) {
             raw.append(chunk);
