@@ -134,6 +134,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
 
     tmrDuration = new QTimer(this);
     tmrDuration->setInterval(1000);
+    BuildFileRunParts(filePage, dx, dy);
 
     BuildMenus();
     adjustSize();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/dialogs.h"
+#include "crypto/runclock.h"
 
 class QAction;
 class QCloseEvent;
@@ -13,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -20,9 +22,11 @@ class QTimer;
 namespace zandrel {
 
 class AppContext;
+class FileRun;
 class TextBox;
 
-class frmMain : public QMainWindow {
+// The run clock's members (Hours, Minutes, Seconds, Duration, CalcTime) are the window's own.
+class frmMain : public QMainWindow, public RunClock {
     Q_OBJECT
 public:
     explicit frmMain(AppContext& app);
@@ -53,6 +57,9 @@ public:
     QPushButton* cmdCancel = nullptr;
     std::array<QFrame*, 5> shpBorder{};
     QTimer* tmrDuration = nullptr;
+    // Shown only while a file run processes its input: percentage, bytes done, speed.
+    QLabel* lblProgress = nullptr;
+    QProgressBar* barProgress = nullptr;
 
     // The two file dialogs: cd for Save Log and browsing, cd1 for import and export.
     FileDialogState cd;
@@ -83,6 +90,10 @@ public:
     void mnuCopy_Click();
     void mnuClear_Click();
     void mnuPaste_Click();
+    void tmrDuration_Timer();
+
+    // Whether a file run holds its files now.
+    bool RunActive() const { return run_ != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,13 +104,20 @@ private:
     void BuildMenus();
     void ShiftTextBox(bool decrypt);
     // File tab runs.
+    enum class RunEnd { Completed, Failed, StoppedForExit };
+    void BuildFileRunParts(QWidget* page, int dx, int dy);
     void RunFile(bool decrypt);
+    RunEnd CryptFile(const QString& input, const QString& output, const QByteArray& keyCodes,
+                     QString& error);
+    void ShowProgress(std::int64_t done, std::int64_t total, double seconds);
     // A run still going when the window closes is stopped and its output removed.
     void StopRunForExit();
     void ClosingSequence();
 
     AppContext& app_;
     bool closing_ = false;
+    FileRun* run_ = nullptr;   // the run in progress, if any
+    bool stopRun_ = false;     // the window is closing: the run must end now
 };
 
 }  // namespace zandrel

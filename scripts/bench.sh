@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds a Release tree and measures the cipher and file runs against OpenSSL:
+# block routine throughput, a 256 MiB file through zandrel-cli and openssl enc
+# (byte-identical check), peak memory of 1 MiB and 1 GiB runs, and the File tab's
+# run offscreen (time, largest event-loop gap, Cancel latency).
+# Large files go to a temporary folder under /tmp and are removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build="$root/build-release"
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZANDREL_BUILD_TESTS=OFF -DZANDREL_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zandrel-cli bench_rc4 bench_filerun bench_gui_run >/dev/null
+
+work=$(mktemp -d /tmp/zandrel-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cli="$build/zandrel-cli"
+gui="$build/bench/bench_gui_run"
+ossl=(openssl enc -rc4 -provider legacy -provider default)
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+password='Sixteen-char-pw!'               # 16 characters: the same 16-byte RC4 key
+printf '%s\n' "$password" > "$work/pw"
+key=$(printf '%s' "$password" | od -An -tx1 | tr -d ' \n')
+
+# Best (lowest) of three wall-clock times of a command, in seconds.
+best_of_3() {
+    local best="" t
+    for _ in 1 2 3; do
+        rm -f "$work/out"
+        sync
+        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1
+        t=$(tail -1 "$work/time")
+        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+    done
+    echo "$best"
+}
+peak_kb() { /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1; tail -1 "$work/time"; }
+
+echo "== Block routine (16 KiB blocks)"
+ossl_speed=$(openssl speed -evp rc4 -provider legacy -provider default -bytes 16384 -seconds 3 2>/dev/null |
+             awk '/^RC4/ { v=$NF; sub(/k$/, "", v); printf "%.1f", v * 1000 / 1e6 }')
+ours_speed=$("$build/bench/bench_rc4" --benchmark_filter='BM_CryptBlock/16384$' --benchmark_format=json 2>/dev/null |
+             python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.1f" % (b["bytes_per_second"]/1e6))')
+echo "openssl speed -evp rc4:   $ossl_speed MB/s"
+echo "CryptBlock:               $ours_speed MB/s"
+echo "ratio:                    $(awk -v a="$ours_speed" -v b="$ossl_speed" 'BEGIN { printf "%.2f", a / b }')"
+"$build/bench/bench_rc4" --benchmark_filter='BM_CryptByte' 2>/dev/null | tail -1
+"$build/bench/bench_filerun" 2>/dev/null | tail -1
+
+echo "== 256 MiB file (best of 3, fresh output each time)"
+head -c 256M /dev/urandom > "$work/in256"
+t_ossl=$(best_of_3 "${ossl[@]}" -K "$key" -in "$work/in256" -out "$work/out")
+t_cli=$(best_of_3 "$cli" crypt "$work/in256" "$work/out" --password-file "$work/pw")
+"${ossl[@]}" -K "$key" -in "$work/in256" -out "$work/ossl.out"
+"$cli" crypt "$work/in256" "$work/cli.out" --password-file "$work/pw"
+if cmp -s "$work/ossl.out" "$work/cli.out"; then same=yes; else same=NO; fi
+rm -f "$work/ossl.out" "$work/cli.out"
+rm -f "$work/out"
+gui_line=$("$gui" "$work/in256" "$work/out" "$password")
+t_gui=$(awk '/^run_seconds/ { print $2 }' <<<"$gui_line")
+gap=$(awk '/^max_gap_ms/ { print $2 }' <<<"$gui_line")
+rm -f "$work/out"
+echo "openssl enc -rc4:         $t_ossl s"
+echo "zandrel-cli crypt:        $t_cli s"
+echo "byte-identical:           $same"
+echo "File tab offscreen:       $t_gui s (x$(awk -v a="$t_gui" -v b="$t_cli" 'BEGIN { printf "%.2f", a / b }') of the CLI)"
+echo "largest event-loop gap:   $gap ms"
+
+echo "== Peak memory, 1 MiB against 1 GiB"
+head -c 1M /dev/urandom > "$work/in1m"
+truncate -s 1G "$work/in1g"
+cli_small=$(peak_kb "$cli" crypt "$work/in1m" "$work/out" --password-file "$work/pw"); rm -f "$work/out"
+cli_large=$(peak_kb "$cli" crypt "$work/in1g" "$work/out" --password-file "$work/pw"); rm -f "$work/out"
+gui_small=$(peak_kb "$gui" "$work/in1m" "$work/out" "$password"); rm -f "$work/out"
+gui_large=$(peak_kb "$gui" "$work/in1g" "$work/out" "$password"); rm -f "$work/out"
+echo "zandrel-cli:              ${cli_small} KiB / ${cli_large} KiB (+$(( (cli_large - cli_small) / 1024 )) MiB)"
+echo "File tab offscreen:       ${gui_small} KiB / ${gui_large} KiB (+$(( (gui_large - gui_small) / 1024 )) MiB)"
+
+echo "== Cancel (1 GiB run, Cancel clicked after 300 ms)"
+"$gui" "$work/in1g" "$work/out" "$password" 300 | grep -E 'cancel_latency_ms|max_gap_ms'
+if [ -e "$work/out" ]; then echo "output left behind: YES"; else echo "output left behind: no"; fi
