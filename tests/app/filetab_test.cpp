@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "app/frmMain.h"
 #include "app/logformat.h"
+#include "app/textbox.h"
 #include "crypto/rc4.h"
 #include "support/appfixture.h"
 
@@ -354,6 +356,40 @@ TEST_F(FileTabTest, DroppedFileFillsThePathBox) {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m.txtInput, &drop);
     EXPECT_EQ(m.txtInput->text(), Path("dropped in.bin"));
+}
+
+}  // namespace
+}  // namespace zandrel::test
+
+namespace zandrel::test {
+namespace {
+
+TEST_F(FileTabTest, TextFilesAndPathEditsDuringARunLeaveTheRunWhole) {
+    const QByteArray input = Pattern(24 * 1024 * 1024);
+    WriteAll(Path("in"), input);
+    WriteAll(Path("notes.zdl"), "imported line\r\n");
+    frmMain& m = Ready(Path("in"), Path("out"), QStringLiteral("key"));
+    m.txtText->SetText(QStringLiteral("to export"));
+    dialogs.answers = {Path("notes.zdl"), Path("export.zdl"), Path("saved.log")};
+    DuringRun([&] {
+        m.mnuImport->trigger();
+        m.txtText->SetText(QStringLiteral("to export"));
+        m.mnuExport->trigger();
+        m.mnuSL->trigger();
+        m.txtInput->setText(Path("elsewhere"));
+        m.txtOutput->setText(Path("other"));
+        m.txtFKey->setText(QStringLiteral("changed"));
+    });
+    m.cmdCrypt[1]->click();
+    EXPECT_EQ(ReadAll(Path("out")), Cipher(input, "key"));
+    EXPECT_EQ(ReadAll(Path("in")), input);
+    EXPECT_EQ(ReadAll(Path("export.zdl")), QByteArray("to export\r\n"));
+    EXPECT_TRUE(ReadAll(Path("saved.log")).contains("OPERATION: Crypting"));
+    EXPECT_TRUE(Log().contains(QStringLiteral("Imported data from '") + Path("notes.zdl")));
+    EXPECT_TRUE(Log().contains(QStringLiteral("END TIME: ")));
+    EXPECT_FALSE(Log().contains(QStringLiteral("ERROR")));
+    EXPECT_FALSE(QFile::exists(Path("other")));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 
 }  // namespace
