@@ -34,20 +34,6 @@
 namespace zandrel {
 namespace {
 
-const QColor kGreyFace = BgrColor(0x00C0C0C0);
-const QColor kWindowBack = BgrColor(0x00E0E0E0);
-const QColor kBoxBack = BgrColor(0x00C0FFC0);
-const QColor kBoxFore = BgrColor(0x00800000);
-
-QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect place) {
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(place);
-    b->setFont(Verdana(8.25, true));
-    SetBackColor(b, kGreyFace);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place, bool italic = false) {
     auto* l = new QLabel(caption, parent);
     l->setGeometry(place);
@@ -55,24 +41,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, QRect place, bool ita
     return l;
 }
 
-QLineEdit* MakeLine(QWidget* parent, QRect place) {
-    auto* e = new QLineEdit(parent);
-    e->setGeometry(place);
-    e->setFont(Verdana(8.25, true));
-    e->setFrame(false);
-    SetBackColor(e, kBoxBack);
-    SetForeColor(e, kBoxFore);
-    return e;
-}
-
 // A thin rectangle drawn one pixel outside a box; it does nothing else.
 QFrame* MakeBorder(QWidget* around) {
-    auto* f = new QFrame(around->parentWidget());
-    f->setFrameShape(QFrame::Box);
-    f->setLineWidth(1);
-    f->setGeometry(around->geometry().adjusted(-1, -1, 1, 1));
-    f->lower();
-    return f;
+    return MakeOutline(around->parentWidget(), around->geometry().adjusted(-1, -1, 1, 1));
 }
 
 // The program's style with another colour for group box captions.
@@ -155,7 +126,7 @@ void frmMain::BuildTextTab(QWidget* page, int dx, int dy) {
     SetForeColor(txtText, kBoxFore);
 
     lblKey[0] = MakeLabel(page, QStringLiteral("Key:"), at(150, 4170, 555, 315));
-    txtKey = MakeLine(page, at(585, 4170, 630, 285));
+    txtKey = MakeTextBox(page, at(585, 4170, 630, 285));
     txtKey->setObjectName(QStringLiteral("txtKey"));
     txtKey->setMaxLength(3);
     lblKey[1] = MakeLabel(page, QStringLiteral("Must be numerical"), at(1230, 4185, 2400, 255), true);
@@ -180,15 +151,15 @@ void frmMain::BuildFileTab(QWidget* page, int dx, int dy) {
 
     QWidget* f = fraFile;
     lblKey[4] = MakeLabel(f, QStringLiteral("Input File:"), Twips(135, 285, 1290, 270));
-    txtInput = MakeLine(f, Twips(75, 555, 5985, 255));
+    txtInput = MakeTextBox(f, Twips(75, 555, 5985, 255));
     txtInput->setObjectName(QStringLiteral("txtInput"));
     cmdBrowse[0] = MakeButton(f, QStringLiteral("..."), Twips(6255, 525, 420, 300));
     lblKey[5] = MakeLabel(f, QStringLiteral("Output File:"), Twips(120, 840, 1290, 270));
-    txtOutput = MakeLine(f, Twips(75, 1110, 5985, 255));
+    txtOutput = MakeTextBox(f, Twips(75, 1110, 5985, 255));
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     cmdBrowse[1] = MakeButton(f, QStringLiteral("..."), Twips(6255, 1080, 420, 300));
     lblKey[2] = MakeLabel(f, QStringLiteral("Password:"), Twips(120, 1605, 1095, 315));
-    txtFKey = MakeLine(f, Twips(1140, 1605, 1950, 255));
+    txtFKey = MakeTextBox(f, Twips(1140, 1605, 1950, 255));
     txtFKey->setObjectName(QStringLiteral("txtFKey"));
     lblKey[3] = MakeLabel(f, QStringLiteral("Text Or Numerical"), Twips(3225, 1650, 1740, 315), true);
     for (QLabel* l : {lblKey[2], lblKey[3], lblKey[4], lblKey[5]}) {

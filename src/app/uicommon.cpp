@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QWidget>
+
+// The icon lives in this library; a static library's resources must be registered.
+static void RegisterResources() { Q_INIT_RESOURCE(zandrel); }
 
 namespace zandrel {
 namespace {
@@ -49,6 +54,39 @@ QFont Verdana(double points, bool bold, bool italic) {
     return f;
 }
 
+QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect place, const QFont& font) {
+    auto* b = new QPushButton(caption, parent);
+    b->setGeometry(place);
+    b->setFont(font);
+    SetBackColor(b, kGreyFace);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* MakeTextBox(QWidget* parent, QRect place) {
+    auto* e = new QLineEdit(parent);
+    e->setGeometry(place);
+    e->setFont(Verdana(8.25, true));
+    e->setFrame(false);
+    SetBackColor(e, kBoxBack);
+    SetForeColor(e, kBoxFore);
+    return e;
+}
+
+QFrame* MakeOutline(QWidget* parent, QRect place) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::Box);
+    f->setLineWidth(1);
+    f->setGeometry(place);
+    f->lower();
+    return f;
+}
+
+void MakeToolWindow(QWidget* window) {
+    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
 void SetBackColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(BackRole(w), c);
@@ -77,7 +115,10 @@ void ShowModeless(QWidget& window) {
 }
 
 QIcon ProgramIcon() {
-    static const QIcon icon(QStringLiteral(":/zandrel.png"));
+    static const QIcon icon = [] {
+        RegisterResources();
+        return QIcon(QStringLiteral(":/zandrel.png"));
+    }();
     return icon;
 }
 

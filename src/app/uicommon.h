@@ -7,8 +7,10 @@
 #include <QRect>
 #include <cstdint>
 
-class QWidget;
+class QFrame;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace zandrel {
 
@@ -28,6 +30,22 @@ inline std::uint32_t ToBgr(const QColor& c) {
 }
 
 QFont Verdana(double points, bool bold = false, bool italic = false);
+
+// The colours of the program's layout.
+inline const QColor kWindowBack = BgrColor(0x00E0E0E0);  // window and label background
+inline const QColor kGreyFace = BgrColor(0x00C0C0C0);    // button face
+inline const QColor kBoxBack = BgrColor(0x00C0FFC0);     // text boxes until the colour step
+inline const QColor kBoxFore = BgrColor(0x00800000);
+
+// A grey-faced button; Enter goes to a dialog's default button, not to this one.
+QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect place,
+                        const QFont& font = Verdana(8.25, true));
+// A one-line box without frame (the outline around it is drawn apart) in the box colours.
+QLineEdit* MakeTextBox(QWidget* parent, QRect place);
+// A thin rectangle that only marks a place.
+QFrame* MakeOutline(QWidget* parent, QRect place);
+// A small fixed window of its own: no minimize or maximize button, no taskbar entry.
+void MakeToolWindow(QWidget* window);
 
 void SetBackColor(QWidget* w, const QColor& c);
 void SetForeColor(QWidget* w, const QColor& c);

@@ -18,10 +18,6 @@
 namespace zandrel {
 namespace {
 
-const QColor kWindowBack = BgrColor(0x00E0E0E0);
-const QColor kBoxBack = BgrColor(0x00C0FFC0);
-const QColor kGreyFace = BgrColor(0x00C0C0C0);
-
 QLabel* MakeHeader(QWidget* parent, QRect place) {
     auto* l = new QLabel(parent);
     l->setGeometry(place);
@@ -30,46 +26,23 @@ QLabel* MakeHeader(QWidget* parent, QRect place) {
     return l;
 }
 
-QLineEdit* MakeBox(QWidget* parent, QRect place) {
-    auto* e = new QLineEdit(parent);
-    e->setGeometry(place);
-    e->setFont(Verdana(8.25, true));
-    e->setFrame(false);
-    SetBackColor(e, kBoxBack);
-    return e;
-}
-
-QFrame* MakeOutline(QWidget* parent, QRect place) {
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::Box);
-    f->setLineWidth(1);
-    f->setGeometry(place);
-    f->lower();
-    return f;
-}
-
 }  // namespace
 
 frmInput::frmInput(AppContext& app) : app_(app) {
     setObjectName(QStringLiteral("frmInput"));
     setWindowTitle(QStringLiteral("Password Protected"));
     setWindowIcon(ProgramIcon());
-    // A small fixed tool window: no minimize or maximize button, no taskbar entry.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    MakeToolWindow(this);
     setModal(false);
     SetBackColor(this, kWindowBack);
 
     lblHeader[0] = MakeHeader(this, Twips(120, 150, 3885, 225));
-    txtInput = MakeBox(this, Twips(75, 450, 2835, 285));
+    txtInput = MakeTextBox(this, Twips(75, 450, 2835, 285));
     txtInput->setObjectName(QStringLiteral("txtInput"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(Twips(3000, 450, 1260, 270));
-    cmdOK->setFont(Verdana(9.75, true));
-    SetBackColor(cmdOK, kGreyFace);
+    cmdOK = MakeButton(this, QStringLiteral("OK"), Twips(3000, 450, 1260, 270), Verdana(9.75, true));
     cmdOK->setDefault(true);
     lblHeader[1] = MakeHeader(this, Twips(60, 1020, 3885, 225));
-    txtInput2 = MakeBox(this, Twips(60, 1350, 2835, 285));
+    txtInput2 = MakeTextBox(this, Twips(60, 1350, 2835, 285));
     txtInput2->setObjectName(QStringLiteral("txtInput2"));
     shpBorder[0] = MakeOutline(this, Twips(60, 435, 2865, 315));
     shpBorder[3] = MakeOutline(this, Twips(45, 1335, 2865, 315));

@@ -19,9 +19,6 @@
 namespace zandrel {
 namespace {
 
-const QColor kWindowBack = BgrColor(0x00E0E0E0);
-const QColor kGreyFace = BgrColor(0x00C0C0C0);
-
 QCheckBox* MakeCheck(QWidget* parent, const QString& caption, QRect place) {
     auto* c = new QCheckBox(caption, parent);
     c->setGeometry(place);
@@ -59,8 +56,7 @@ frmOps::frmOps(AppContext& app) : app_(app) {
     setObjectName(QStringLiteral("frmOps"));
     setWindowTitle(QStringLiteral("Zandrel - Options"));
     setWindowIcon(ProgramIcon());
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    MakeToolWindow(this);
     setModal(false);
     setFixedSize(Px(5160), Px(2280));
     SetBackColor(this, kWindowBack);
@@ -90,21 +86,10 @@ frmOps::frmOps(AppContext& app) : app_(app) {
     picC[0]->setGeometry(Twips(4620, 1020, 315, 285));
     picC[1] = new Swatch(f);
     picC[1]->setGeometry(Twips(4620, 1350, 315, 285));
-    auto outline = [f](QRect place) {
-        auto* s = new QFrame(f);
-        s->setFrameShape(QFrame::Box);
-        s->setLineWidth(1);
-        s->setGeometry(place);
-        s->lower();
-        return s;
-    };
-    shpBorder[0] = outline(Twips(4605, 1005, 345, 315));
-    shpBorder[2] = outline(Twips(4605, 1335, 345, 315));
+    shpBorder[0] = MakeOutline(f, Twips(4605, 1005, 345, 315));
+    shpBorder[2] = MakeOutline(f, Twips(4605, 1335, 345, 315));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), f);
-    cmdOK->setGeometry(Twips(3645, 210, 1260, 345));
-    cmdOK->setFont(Verdana(9.75, true));
-    SetBackColor(cmdOK, kGreyFace);
+    cmdOK = MakeButton(f, QStringLiteral("OK"), Twips(3645, 210, 1260, 345), Verdana(9.75, true));
     cmdOK->setDefault(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmOps::cmdOK_Click);

@@ -23,8 +23,7 @@ frmPal::frmPal(AppContext& app) : app_(app) {
     setObjectName(QStringLiteral("frmPal"));
     setWindowTitle(QStringLiteral("Palette"));
     setWindowIcon(ProgramIcon());
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    MakeToolWindow(this);
     setModal(false);
     setFixedSize(Px(2895), Px(1815));
     // Each swatch overlaps its right and lower neighbours by 15 twips.

@@ -11,8 +11,6 @@
 
 namespace zandrel {
 namespace {
-constexpr std::uint32_t kBack = 0xE0E0E0;    // &H00E0E0E0&
-constexpr std::uint32_t kButton = 0xC0C0C0;  // &H00C0C0C0&
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                   const QRect& place) {
@@ -21,7 +19,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
     label->setFont(font);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetBackColor(label, BgrColor(kBack));
+    SetBackColor(label, kWindowBack);
     SetForeColor(label, Qt::black);
     return label;
 }
@@ -33,14 +31,14 @@ frmAbout::frmAbout(AppContext& app) : app_(app) {
     // Fixed dialog border: no minimise or maximise button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    SetBackColor(this, BgrColor(kBack));
+    SetBackColor(this, kWindowBack);
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setGeometry(Twips(240, 240, 510, 510));
     picIcon->setPixmap(ProgramIcon().pixmap(picIcon->size()));
     picIcon->setAlignment(Qt::AlignCenter);
-    SetBackColor(picIcon, BgrColor(kBack));
+    SetBackColor(picIcon, kWindowBack);
 
     lblTitle = MakeLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Zandrel"),
                          Verdana(9, true), Twips(1050, 240, 3885, 240));
@@ -53,11 +51,8 @@ frmAbout::frmAbout(AppContext& app) : app_(app) {
         Verdana(9), Twips(1050, 1125, 3885, 720));
     lblDescription->setWordWrap(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = MakeButton(this, QStringLiteral("OK"), Twips(4425, 90, 1260, 345), Verdana(9.75, true));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(Verdana(9.75, true));
-    cmdOK->setGeometry(Twips(4425, 90, 1260, 345));
-    SetBackColor(cmdOK, BgrColor(kButton));
     // Enter presses OK; Esc reaches reject(), which closes the box the same way.
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);

@@ -30,6 +30,7 @@ TEST_F(MainWindowTest, StartShowsTextTabAndOnlyTheStartEntry) {
     frmMain& m = Started();
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Zandrel"));
+    EXPECT_FALSE(m.windowIcon().isNull());
     EXPECT_EQ(m.Tabs->currentIndex(), 0);
     EXPECT_EQ(m.Tabs->tabText(0), QStringLiteral("Text Zandrel"));
     EXPECT_EQ(m.Tabs->tabText(1), QStringLiteral("File Zandrel"));
