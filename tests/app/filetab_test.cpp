@@ -17,8 +17,8 @@
 #include "app/frmMain.h"
 #include "app/logformat.h"
 #include "app/textbox.h"
-#include "crypto/rc4.h"
 #include "support/appfixture.h"
+#include "support/bytewise.h"
 
 namespace zandrel::test {
 namespace {
@@ -27,14 +27,6 @@ const QString kStamp = QStringLiteral("%1 - %2\r\n").arg(LogDate(AppFixture::Fix
                                                          LogTime(AppFixture::FixedNow()));
 const QString kStartEntry = kStamp + QStringLiteral("Zandrel Started Successfully - Waiting For Input\r\n");
 const QString kBlockStamp = LogDate(AppFixture::FixedNow()) + u'\t' + LogTime(AppFixture::FixedNow());
-
-QByteArray Cipher(const QByteArray& in, const QByteArray& key) {
-    Rc4 c;
-    c.Start(key);
-    QByteArray out = in;
-    for (char& ch : out) ch = char(c.CryptByte(std::uint8_t(ch)));
-    return out;
-}
 
 QByteArray Pattern(qsizetype n) {
     QByteArray b(n, Qt::Uninitialized);
@@ -147,7 +139,7 @@ TEST_F(FileTabTest, CryptAndDecryptWriteTheirBlocksAndTheCipher) {
     WriteAll(Path("plain"), data);
     frmMain& m = Ready(Path("plain"), Path("crypted"), QStringLiteral("s3cret"));
     m.cmdCrypt[1]->click();
-    EXPECT_EQ(ReadAll(Path("crypted")), Cipher(data, "s3cret"));
+    EXPECT_EQ(ReadAll(Path("crypted")), ByteWiseRc4(data, "s3cret"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     m.txtInput->setText(Path("crypted"));
@@ -176,7 +168,7 @@ TEST_F(FileTabTest, PhasesOfARun) {
     m.cmdCrypt[1]->click();
     EXPECT_EQ(inLoop, kLoop);
     EXPECT_EQ(Now(m), kIdle);
-    EXPECT_EQ(ReadAll(Path("out")), Cipher(Pattern(5000), "k"));
+    EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(Pattern(5000), "k"));
     EXPECT_FALSE(QFile::exists(Path("elsewhere")));
 }
 
@@ -260,7 +252,7 @@ TEST_F(FileTabTest, FailuresShowTheirMessageLogTheErrorAndReturnToIdle) {
     m.txtInput->setText(Path("in"));
     m.txtOutput->setText(Path("out"));
     m.cmdCrypt[1]->click();
-    EXPECT_EQ(ReadAll(Path("out")), Cipher(Pattern(1000), "key"));
+    EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(Pattern(1000), "key"));
 }
 
 TEST_F(FileTabTest, ExistingOutputEndsExactlyAsLongAsTheInput) {
@@ -270,7 +262,7 @@ TEST_F(FileTabTest, ExistingOutputEndsExactlyAsLongAsTheInput) {
     for (qsizetype older : {qsizetype(5), qsizetype(100000)}) {
         WriteAll(Path("out"), QByteArray(older, 'o'));
         m.cmdCrypt[1]->click();
-        EXPECT_EQ(ReadAll(Path("out")), Cipher(data, "pw")) << older;
+        EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(data, "pw")) << older;
     }
 }
 
@@ -290,7 +282,7 @@ TEST_F(FileTabTest, LongPasswordIsCountedWholeAndKeyedOnItsFirst256Characters) {
     for (int k = 0; k < 300; ++k) password += QChar(u'a' + k % 26);
     frmMain& m = Ready(Path("in"), Path("out"), password);
     m.cmdCrypt[1]->click();
-    EXPECT_EQ(ReadAll(Path("out")), Cipher(data, password.left(256).toLatin1()));
+    EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(data, password.left(256).toLatin1()));
     EXPECT_TRUE(Log().contains(QStringLiteral("PASSWORD: 300 Characters\r\n")));
     EXPECT_FALSE(Log().contains(password.left(20)));  // the password never enters the log
 }
@@ -381,7 +373,7 @@ TEST_F(FileTabTest, TextFilesAndPathEditsDuringARunLeaveTheRunWhole) {
         m.txtFKey->setText(QStringLiteral("changed"));
     });
     m.cmdCrypt[1]->click();
-    EXPECT_EQ(ReadAll(Path("out")), Cipher(input, "key"));
+    EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(input, "key"));
     EXPECT_EQ(ReadAll(Path("in")), input);
     EXPECT_EQ(ReadAll(Path("export.zdl")), QByteArray("to export\r\n"));
     EXPECT_TRUE(ReadAll(Path("saved.log")).contains("OPERATION: Crypting"));

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "crypto/rc4.h"
+#include "support/bytewise.h"
 
 namespace zandrel {
 namespace {
@@ -45,14 +45,6 @@ protected:
     }
 };
 
-QByteArray Cipher(const QByteArray& in, const QByteArray& key) {
-    Rc4 c;
-    c.Start(key);
-    QByteArray out = in;
-    for (char& ch : out) ch = char(c.CryptByte(std::uint8_t(ch)));
-    return out;
-}
-
 TEST_F(CliTest, CryptWithPasswordFromStdinOrFile) {
     QByteArray data(70000, Qt::Uninitialized);
     for (int k = 0; k < data.size(); ++k) data[k] = char(k * 31 + 7);
@@ -63,7 +55,7 @@ TEST_F(CliTest, CryptWithPasswordFromStdinOrFile) {
     Result r = Cli({"crypt", "in", "out1", "--password-file", "pw"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
-    EXPECT_EQ(Read("out1"), Cipher(data, key));
+    EXPECT_EQ(Read("out1"), ByteWiseRc4(data, key));
 
     r = Cli({"crypt", "in", "out2"}, "caf\xc3\xa9 pass\n");
     EXPECT_EQ(r.status, 0) << r.err.toStdString();

@@ -9,6 +9,7 @@
 
 #include "crypto/filerun.h"
 #include "crypto/rc4.h"
+#include "support/bytewise.h"
 
 namespace zandrel {
 namespace {
@@ -42,13 +43,6 @@ protected:
         for (char& c : b) c = char(rng());
         return b;
     }
-    static QByteArray Expected(const QByteArray& in, const QByteArray& key) {
-        Rc4 c;
-        c.Start(key);
-        QByteArray out = in;
-        for (char& ch : out) ch = char(c.CryptByte(std::uint8_t(ch)));
-        return out;
-    }
     QStringList Entries() const {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -76,7 +70,7 @@ TEST_F(FileRunTest, OutputIsTheCipherOfTheInputAcrossBlocks) {
         for (std::size_t block : {std::size_t(1), std::size_t(13), std::size_t(4096), FileRun::kDefaultBlock}) {
             QFile::remove(Path("out"));
             ASSERT_EQ(Run(Path("in"), Path("out"), "password", block, writeBehind), QString()) << block;
-            EXPECT_EQ(Read(Path("out")), Expected(data, "password")) << block << " behind " << writeBehind;
+            EXPECT_EQ(Read(Path("out")), ByteWiseRc4(data, "password")) << block << " behind " << writeBehind;
         }
     }
     EXPECT_EQ(Entries(), QStringList({"in", "out"}));
@@ -88,7 +82,7 @@ TEST_F(FileRunTest, ExistingOutputEndsExactlyAsLongAsTheInput) {
     for (qsizetype older : {qsizetype(10), qsizetype(20000)}) {
         Write(Path("out"), QByteArray(older, 'x'));
         ASSERT_EQ(Run(Path("in"), Path("out")), QString());
-        EXPECT_EQ(Read(Path("out")), Expected(data, "password")) << older;
+        EXPECT_EQ(Read(Path("out")), ByteWiseRc4(data, "password")) << older;
     }
 }
 
@@ -104,7 +98,7 @@ TEST_F(FileRunTest, ReadOnlyInputIsReadAndLeftAlone) {
     Write(Path("in"), data);
     QFile::setPermissions(Path("in"), QFile::ReadOwner);
     ASSERT_EQ(Run(Path("in"), Path("out")), QString());
-    EXPECT_EQ(Read(Path("out")), Expected(data, "password"));
+    EXPECT_EQ(Read(Path("out")), ByteWiseRc4(data, "password"));
     EXPECT_EQ(Read(Path("in")), data);
 }
 
@@ -211,7 +205,7 @@ TEST_F(FileRunTest, ReplacedOutputKeepsItsPermissionsAndLinksAreFollowed) {
     ASSERT_TRUE(QFile::link(Path("target"), Path("out-link")));
     ASSERT_EQ(Run(Path("in"), Path("out-link")), QString());
     EXPECT_TRUE(QFileInfo(Path("out-link")).isSymLink());
-    EXPECT_EQ(Read(Path("target")), Expected(data, "password"));
+    EXPECT_EQ(Read(Path("target")), ByteWiseRc4(data, "password"));
     EXPECT_EQ(int(QFile::permissions(Path("target"))) & ~0x0F00, int(QFile::ReadOwner | QFile::WriteOwner));
 }
 
