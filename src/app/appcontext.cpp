@@ -61,7 +61,7 @@ frmPal* AppContext::PalIfExists() const { return pal_; }
 frmHelp* AppContext::HelpIfExists() const { return help_; }
 frmAbout* AppContext::AboutIfExists() const { return about_; }
 
-void AppContext::Forget(const QWidget* form) {
+void AppContext::Release(QWidget* form) {
     auto drop = [form](auto& slot) {
         if (slot && static_cast<const QWidget*>(slot.data()) == form) slot = nullptr;
     };
@@ -71,6 +71,7 @@ void AppContext::Forget(const QWidget* form) {
     drop(pal_);
     drop(help_);
     drop(about_);
+    form->deleteLater();
 }
 
 void AppContext::AddLog(const QString& message) { MainForm().AddLog(message); }

@@ -75,8 +75,9 @@ public:
     frmHelp* HelpIfExists() const;
     frmAbout* AboutIfExists() const;
 
-    // A window that is closing gives up its place, so the next use creates it anew.
-    void Forget(const QWidget* form);
+    // A window that is closing gives up its place and is deleted once its events
+    // are done, so the next use creates it anew.
+    void Release(QWidget* form);
 
     // Appends an entry to the main window's activity log (creating the window if needed).
     void AddLog(const QString& message);

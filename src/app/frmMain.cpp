@@ -97,15 +97,14 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     Tabs->addTab(textPage, QStringLiteral("Text Zandrel"));
     Tabs->addTab(filePage, QStringLiteral("File Zandrel"));
     // Places are given relative to the whole tab control; the pages start below the tabs.
-    const int dy = Tabs->tabBar()->sizeHint().height() + 1;
-    const int dx = 1;
-    BuildTextTab(textPage, dx, dy);
-    BuildFileTab(filePage, dx, dy);
+    pageOrigin_ = QPoint(1, Tabs->tabBar()->sizeHint().height() + 1);
+    BuildTextTab(textPage);
+    BuildFileTab(filePage);
     Tabs->setCurrentIndex(0);
 
     tmrDuration = new QTimer(this);
     tmrDuration->setInterval(1000);
-    BuildFileRunParts(filePage, dx, dy);
+    BuildFileRunParts(filePage);
 
     BuildMenus();
     adjustSize();
@@ -114,24 +113,27 @@ frmMain::frmMain(AppContext& app) : app_(app) {
 
 frmMain::~frmMain() = default;
 
-void frmMain::BuildTextTab(QWidget* page, int dx, int dy) {
-    auto at = [dx, dy](int l, int t, int w, int h) { return Twips(l, t, w, h).translated(-dx, -dy); };
+QRect frmMain::OnPage(int left, int top, int width, int height) const {
+    return Twips(left, top, width, height).translated(-pageOrigin_);
+}
+
+void frmMain::BuildTextTab(QWidget* page) {
     txtText = new TextBox(page);
     txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setGeometry(at(150, 390, 6915, 3480));
+    txtText->setGeometry(OnPage(150, 390, 6915, 3480));
     txtText->setFont(Verdana(8.25, true));
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtText->setFrameShape(QFrame::NoFrame);
     SetBackColor(txtText, kBoxBack);
     SetForeColor(txtText, kBoxFore);
 
-    lblKey[0] = MakeLabel(page, QStringLiteral("Key:"), at(150, 4170, 555, 315));
-    txtKey = MakeTextBox(page, at(585, 4170, 630, 285));
+    lblKey[0] = MakeLabel(page, QStringLiteral("Key:"), OnPage(150, 4170, 555, 315));
+    txtKey = MakeTextBox(page, OnPage(585, 4170, 630, 285));
     txtKey->setObjectName(QStringLiteral("txtKey"));
     txtKey->setMaxLength(3);
-    lblKey[1] = MakeLabel(page, QStringLiteral("Must be numerical"), at(1230, 4185, 2400, 255), true);
-    cmdCrypt[0] = MakeButton(page, QStringLiteral("Crypt"), at(2820, 4125, 2145, 360));
-    cmdDecrypt[0] = MakeButton(page, QStringLiteral("Decrypt"), at(4965, 4125, 2145, 360));
+    lblKey[1] = MakeLabel(page, QStringLiteral("Must be numerical"), OnPage(1230, 4185, 2400, 255), true);
+    cmdCrypt[0] = MakeButton(page, QStringLiteral("Crypt"), OnPage(2820, 4125, 2145, 360));
+    cmdDecrypt[0] = MakeButton(page, QStringLiteral("Decrypt"), OnPage(4965, 4125, 2145, 360));
     shpBorder[0] = MakeBorder(txtText);
     shpBorder[1] = MakeBorder(txtKey);
 
@@ -139,10 +141,9 @@ void frmMain::BuildTextTab(QWidget* page, int dx, int dy) {
     connect(cmdDecrypt[0], &QPushButton::clicked, this, [this] { cmdDecrypt_Click(0); });
 }
 
-void frmMain::BuildFileTab(QWidget* page, int dx, int dy) {
-    auto at = [dx, dy](int l, int t, int w, int h) { return Twips(l, t, w, h).translated(-dx, -dy); };
+void frmMain::BuildFileTab(QWidget* page) {
     fraFile = new QGroupBox(QStringLiteral("File Zandrel"), page);
-    fraFile->setGeometry(at(195, 435, 6885, 3585));
+    fraFile->setGeometry(OnPage(195, 435, 6885, 3585));
     fraFile->setFont(Verdana(8.25, true));
     // Only the caption is dark red; the controls inside keep their own colours. A
     // widget's style is not passed on to its children (a style sheet would be, and
@@ -177,9 +178,9 @@ void frmMain::BuildFileTab(QWidget* page, int dx, int dy) {
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setStyleSheet(QString());  // the platform's own colours, never the settings'
 
-    cmdCrypt[1] = MakeButton(page, QStringLiteral("Crypt"), at(2820, 4125, 2145, 360));
-    cmdDecrypt[1] = MakeButton(page, QStringLiteral("Decrypt"), at(4965, 4125, 2145, 360));
-    cmdCancel = MakeButton(page, QStringLiteral("Cancel"), at(225, 4125, 1635, 315));
+    cmdCrypt[1] = MakeButton(page, QStringLiteral("Crypt"), OnPage(2820, 4125, 2145, 360));
+    cmdDecrypt[1] = MakeButton(page, QStringLiteral("Decrypt"), OnPage(4965, 4125, 2145, 360));
+    cmdCancel = MakeButton(page, QStringLiteral("Cancel"), OnPage(225, 4125, 1635, 315));
     cmdCancel->hide();
 
     shpBorder[2] = MakeBorder(txtInput);
@@ -232,7 +233,7 @@ void frmMain::BuildMenus() {
 void frmMain::Load() {
     cd.filter = QStringLiteral("All Files (*.*)|*.*");
     ApplyOptions(app_);
-    AddLog(QStringLiteral("Zandrel Started") + QStringLiteral(" Successfully - Waiting For Input"));
+    AddLog(QStringLiteral("Zandrel Started Successfully - Waiting For Input"));
 }
 
 void frmMain::AddLog(const QString& message) { AppendLog(FormatLogEntry(app_.now(), message)); }

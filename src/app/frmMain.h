@@ -99,13 +99,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildTextTab(QWidget* page, int dx, int dy);
-    void BuildFileTab(QWidget* page, int dx, int dy);
+    // A place in twips on the tab control, given on a page.
+    QRect OnPage(int left, int top, int width, int height) const;
+    void BuildTextTab(QWidget* page);
+    void BuildFileTab(QWidget* page);
     void BuildMenus();
     void ShiftTextBox(bool decrypt);
     // File tab runs.
     enum class RunEnd { Completed, Failed, StoppedForExit };
-    void BuildFileRunParts(QWidget* page, int dx, int dy);
+    void BuildFileRunParts(QWidget* page);
     void RunFile(bool decrypt);
     RunEnd CryptFile(const QString& input, const QString& output, const QByteArray& keyCodes,
                      QString& error);
@@ -115,6 +117,7 @@ private:
     void ClosingSequence();
 
     AppContext& app_;
+    QPoint pageOrigin_;  // where the pages start on the tab control
     bool closing_ = false;
     FileRun* run_ = nullptr;   // the run in progress, if any
     bool stopRun_ = false;     // the window is closing: the run must end now

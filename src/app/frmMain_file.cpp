@@ -29,18 +29,17 @@ QString Stamp(const QDateTime& when) { return LogDate(when) + u'\t' + LogTime(wh
 
 }  // namespace
 
-void frmMain::BuildFileRunParts(QWidget* page, int dx, int dy) {
-    auto at = [dx, dy](int l, int t, int w, int h) { return Twips(l, t, w, h).translated(-dx, -dy); };
+void frmMain::BuildFileRunParts(QWidget* page) {
     // In the free space between Cancel and Crypt, and a thin bar under the frame.
     lblProgress = new QLabel(page);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->setGeometry(at(1890, 4110, 915, 405));
+    lblProgress->setGeometry(OnPage(1890, 4110, 915, 405));
     lblProgress->setFont(Verdana(6));
     lblProgress->setAlignment(Qt::AlignCenter);
     lblProgress->hide();
     barProgress = new QProgressBar(page);
     barProgress->setObjectName(QStringLiteral("barProgress"));
-    barProgress->setGeometry(at(225, 4045, 6885, 60));
+    barProgress->setGeometry(OnPage(225, 4045, 6885, 60));
     barProgress->setRange(0, 1000);
     barProgress->setTextVisible(false);
     barProgress->hide();

@@ -1,12 +1,11 @@
 #include "app/mLoad.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "app/appcontext.h"
 #include "app/frmMain.h"
 #include "app/textbox.h"
+#include "app/uicommon.h"
 #include "settings/appearance.h"
 #include "settings/lock.h"
 #include "settings/readingrules.h"
@@ -44,11 +43,7 @@ void ShowMain(AppContext& app) {
     if (!app.Env().commandLine.isEmpty()) ImportText(app, app.Env().commandLine);
 
     frmMain& main = app.MainForm();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = main.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        main.move(frame.topLeft());
-    }
+    CenterOnScreen(main);
     main.show();
 
     QFont font = main.txtLog->font();

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -33,15 +35,14 @@ QStyle* MaskStyle() {
     return style;
 }
 
-QPalette::ColorRole BackRole(const QWidget* w) {
-    return w->inherits("QAbstractButton") ? QPalette::Button
-           : (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea")) ? QPalette::Base
-                                                                                : QPalette::Window;
-}
-QPalette::ColorRole ForeRole(const QWidget* w) {
-    return w->inherits("QAbstractButton") ? QPalette::ButtonText
-           : (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea")) ? QPalette::Text
-                                                                                : QPalette::WindowText;
+// The palette roles that hold a widget's back and fore colour.
+struct ColorRoles {
+    QPalette::ColorRole back, fore;
+};
+ColorRoles RolesOf(const QWidget* w) {
+    if (w->inherits("QAbstractButton")) return {QPalette::Button, QPalette::ButtonText};
+    if (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea")) return {QPalette::Base, QPalette::Text};
+    return {QPalette::Window, QPalette::WindowText};
 }
 
 }  // namespace
@@ -89,23 +90,31 @@ void MakeToolWindow(QWidget* window) {
 
 void SetBackColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
-    p.setColor(BackRole(w), c);
+    p.setColor(RolesOf(w).back, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
 
 void SetForeColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
-    p.setColor(ForeRole(w), c);
+    p.setColor(RolesOf(w).fore, c);
     w->setPalette(p);
 }
 
-QColor BackColor(const QWidget* w) { return w->palette().color(BackRole(w)); }
-QColor ForeColor(const QWidget* w) { return w->palette().color(ForeRole(w)); }
+QColor BackColor(const QWidget* w) { return w->palette().color(RolesOf(w).back); }
+QColor ForeColor(const QWidget* w) { return w->palette().color(RolesOf(w).fore); }
 
 void SetPasswordChar(QLineEdit* box, bool masked) {
     box->setStyle(MaskStyle());
     box->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void CenterOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
 }
 
 void ShowModeless(QWidget& window) {

@@ -55,6 +55,9 @@ QColor ForeColor(const QWidget* w);
 // Shows every typed character as "*", or the text as it is.
 void SetPasswordChar(QLineEdit* box, bool masked);
 
+// Puts a window in the middle of the primary screen's free area.
+void CenterOnScreen(QWidget& window);
+
 // Shows a window without blocking the others, in front.
 void ShowModeless(QWidget& window);
 

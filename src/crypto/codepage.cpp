@@ -48,21 +48,20 @@ QString CodePageError::Description() const {
                      .arg(position);
 }
 
+CodePageError CodePageErrorAt(const QString& text, qsizetype index) {
+    char32_t cp = text[index].unicode();
+    if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
+        cp = QChar::surrogateToUcs4(text[index], text[index + 1]);
+    return {index + 1, cp};
+}
+
 bool EncodeCodePage(const QString& text, QByteArray& out, CodePageError* error) {
     out.resize(text.size());
     char* dst = out.data();
-    qsizetype characters = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        ++characters;
         const int code = CharToCode(text[i]);
         if (code < 0) {
-            if (error) {
-                char32_t cp = text[i].unicode();
-                if (text[i].isHighSurrogate() && i + 1 < text.size() &&
-                    text[i + 1].isLowSurrogate())
-                    cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                *error = {characters, cp};
-            }
+            if (error) *error = CodePageErrorAt(text, i);
             return false;
         }
         dst[i] = char(code);

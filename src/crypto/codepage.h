@@ -25,6 +25,10 @@ struct CodePageError {
     QString Description() const;
 };
 
+// The error for the UTF-16 unit at `index`, when every unit before it has a code:
+// each of those is one character, and a surrogate pair there is one character.
+CodePageError CodePageErrorAt(const QString& text, qsizetype index);
+
 // Text to bytes. Returns false, filling `error` when given, at the first character
 // outside the code page; `out` is then left unspecified.
 bool EncodeCodePage(const QString& text, QByteArray& out, CodePageError* error = nullptr);

@@ -60,7 +60,6 @@ private:
     bool Fail(const QString& description);
     bool CreateTemporary(const QString& folder, const QString& name);
 
-
     Rc4& cipher_;
     std::size_t blockSize_;
     std::vector<std::uint8_t> buffers_[2];  // the second one only while writing behind

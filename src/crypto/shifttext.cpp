@@ -35,22 +35,17 @@ ShiftResult Shift(const QString& text, const QString& keyForm, const double* key
     ShiftResult r;
     QString out(text.size(), Qt::Uninitialized);
     QChar* dst = out.data();
-    qsizetype position = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        ++position;
         const int code = CharToCode(text[i]);
         if (code < 0) {
-            CodePageError e{position, text[i].unicode()};
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                e.codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            r.error = e.Description();
+            r.error = CodePageErrorAt(text, i).Description();
             return r;
         }
         if (!key) {
             r.error = keyError;
             return r;
         }
-        const int shifted = ShiftOne(code, *key, position, r.error);
+        const int shifted = ShiftOne(code, *key, i + 1, r.error);
         if (shifted < 0) return r;
         dst[i] = CodeToChar(std::uint8_t(shifted));
     }

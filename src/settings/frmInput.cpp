@@ -2,11 +2,9 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 
 #include "app/appcontext.h"
@@ -72,11 +70,7 @@ void frmInput::ShowInput(const QString& caption, const QString& header1, const Q
     outerHeight_ = height;
     ApplyHeight();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterOnScreen(*this);
     ShowModeless(*this);
     txtInput->setFocus();
 }
@@ -107,7 +101,7 @@ void frmInput::SetModeOK() {
     QString error;
     if (HashPasswordRecord(first, record, error) &&
         !app_.Settings().WriteSetting(QStringLiteral("Access"), record))
-        error = QStringLiteral("The settings file %1 could not be written.").arg(app_.Settings().File());
+        error = app_.Settings().WriteFailure();
     if (!error.isEmpty()) {
         Message(QStringLiteral("Password Not Set!\n\n") + error);
         app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
@@ -144,8 +138,7 @@ void frmInput::closeEvent(QCloseEvent* event) {
     const frmMain* main = app_.MainIfExists();
     const bool endProgram =
         !closingByOk_ && isVisible() && InVerifyMode() && !(main && main->isVisible());
-    app_.Forget(this);
-    deleteLater();
+    app_.Release(this);
     event->accept();
     if (endProgram) app_.EndProgram();
 }

@@ -130,8 +130,7 @@ void frmOps::cmdOK_Click() {
         } else {
             const ShiftResult record = app_.ShiftText(kNoPasswordMarker, kScrambleOffset);
             if (!app_.Settings().WriteSetting(QStringLiteral("Access"), record.text)) {
-                const QString error =
-                    QStringLiteral("The settings file %1 could not be written.").arg(app_.Settings().File());
+                const QString error = app_.Settings().WriteFailure();
                 app_.Dialogs().Message(this, QStringLiteral("Password Not Removed!\n\n") + error);
                 app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
             }
@@ -156,8 +155,7 @@ void frmOps::cmdOK_Click() {
 void frmOps::reject() { cmdOK->click(); }
 
 void frmOps::closeEvent(QCloseEvent* event) {
-    app_.Forget(this);
-    deleteLater();
+    app_.Release(this);
     event->accept();
 }
 

@@ -45,8 +45,7 @@ void frmPal::picColor_Click(int index) { SetColor(app_, Tag, picColor[std::size_
 void frmPal::reject() { close(); }
 
 void frmPal::closeEvent(QCloseEvent* event) {
-    app_.Forget(this);
-    deleteLater();
+    app_.Release(this);
     event->accept();
 }
 

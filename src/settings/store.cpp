@@ -26,6 +26,10 @@ QString SettingsStore::ReadSetting(const QString& key) const {
     return v.toString();
 }
 
+QString SettingsStore::WriteFailure() const {
+    return QStringLiteral("The settings file %1 could not be written.").arg(file_);
+}
+
 bool SettingsStore::WriteSetting(const QString& key, const QString& value) {
     QSettings s(file_, QSettings::IniFormat);
     s.beginGroup(kSection);

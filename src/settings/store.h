@@ -16,6 +16,8 @@ public:
     bool WriteSetting(const QString& key, const QString& value);
 
     const QString& File() const { return file_; }
+    // What to tell the user when a write failed.
+    QString WriteFailure() const;
     static QString DefaultFile();
 
 private:

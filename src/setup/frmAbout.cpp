@@ -81,8 +81,7 @@ void frmAbout::accept() {
 }
 
 void frmAbout::closeEvent(QCloseEvent* event) {
-    app_.Forget(this);
-    deleteLater();
+    app_.Release(this);
     event->accept();
 }
 

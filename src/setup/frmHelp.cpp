@@ -3,9 +3,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -25,11 +23,7 @@ frmHelp::frmHelp(AppContext& app) : app_(app) {
     wb->setOpenExternalLinks(true);
 
     resize(Px(7890), Px(6930));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area(QPoint(0, 0), size());
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    CenterOnScreen(*this);
 }
 
 QString frmHelp::HelpFile() const {
@@ -59,8 +53,7 @@ void frmHelp::resizeEvent(QResizeEvent* event) {
 }
 
 void frmHelp::closeEvent(QCloseEvent* event) {
-    app_.Forget(this);
-    deleteLater();
+    app_.Release(this);
     event->accept();
 }
 

@@ -23,9 +23,6 @@
 namespace zandrel::test {
 namespace {
 
-const QString kStamp = QStringLiteral("%1 - %2\r\n").arg(LogDate(AppFixture::FixedNow()),
-                                                         LogTime(AppFixture::FixedNow()));
-const QString kStartEntry = kStamp + QStringLiteral("Zandrel Started Successfully - Waiting For Input\r\n");
 const QString kBlockStamp = LogDate(AppFixture::FixedNow()) + u'\t' + LogTime(AppFixture::FixedNow());
 
 QByteArray Pattern(qsizetype n) {

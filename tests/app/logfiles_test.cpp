@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -17,11 +15,7 @@
 namespace zandrel::test {
 namespace {
 
-const QString kStamp = QStringLiteral("%1 - %2\r\n").arg(LogDate(AppFixture::FixedNow()),
-                                                         LogTime(AppFixture::FixedNow()));
-QString Entry(const QString& message) { return kStamp + message + QStringLiteral("\r\n"); }
 QByteArray Latin(const QString& s) { return s.toLatin1(); }
-bool RunningAsRoot() { return geteuid() == 0; }
 
 class SaveLogTest : public AppFixture {
 protected:

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "support/bytewise.h"
+#include "support/files.h"
 
 namespace zandrel {
 namespace {
@@ -31,18 +32,9 @@ protected:
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 p.readAllStandardError()};
     }
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QByteArray Read(const QString& name) {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
+    void Write(const QString& name, const QByteArray& bytes) { test::WriteAll(Path(name), bytes); }
+    QByteArray Read(const QString& name) { return test::ReadAll(Path(name)); }
+    QStringList Entries() const { return test::FolderEntries(dir.path()); }
 };
 
 TEST_F(CliTest, CryptWithPasswordFromStdinOrFile) {

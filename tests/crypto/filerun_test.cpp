@@ -10,6 +10,7 @@
 #include "crypto/filerun.h"
 #include "crypto/rc4.h"
 #include "support/bytewise.h"
+#include "support/files.h"
 
 namespace zandrel {
 namespace {
@@ -28,24 +29,15 @@ protected:
     QTemporaryDir dir;
     QString Path(const QString& name) const { return dir.filePath(name); }
 
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static void Write(const QString& path, const QByteArray& bytes) { test::WriteAll(path, bytes); }
+    static QByteArray Read(const QString& path) { return test::ReadAll(path); }
     static QByteArray Random(qsizetype n, unsigned seed = 1) {
         std::mt19937 rng(seed);
         QByteArray b(n, Qt::Uninitialized);
         for (char& c : b) c = char(rng());
         return b;
     }
-    QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
+    QStringList Entries() const { return test::FolderEntries(dir.path()); }
 
     // A whole run; returns the error, empty on success.
     QString Run(const QString& in, const QString& out, const QByteArray& key = "password",

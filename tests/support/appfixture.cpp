@@ -44,18 +44,6 @@ frmMain& AppFixture::StartProgram() {
 
 QString AppFixture::Log() { return App().MainForm().LogText(); }
 
-QByteArray AppFixture::ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void AppFixture::WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << path.toStdString();
-    f.write(bytes);
-}
-
 QDateTime AppFixture::FixedNow() { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); }
 
 }  // namespace zandrel::test

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/appcontext.h"
+#include "app/logformat.h"
+#include "support/files.h"
 #include "support/scripteddialogs.h"
 
 namespace zandrel {
@@ -46,12 +48,17 @@ protected:
     QString Log();
 
     QString Path(const QString& name) const { return tmp.filePath(name); }
-    static QByteArray ReadAll(const QString& path);
-    static void WriteAll(const QString& path, const QByteArray& bytes);
 
 private:
     std::unique_ptr<AppContext> app_;
     SettingsStore store_;
 };
+
+// The header the fixed clock gives every log entry, the entry each start writes,
+// and the entry of a message.
+inline const QString kStamp = QStringLiteral("%1 - %2\r\n").arg(LogDate(AppFixture::FixedNow()),
+                                                                LogTime(AppFixture::FixedNow()));
+inline const QString kStartEntry = kStamp + QStringLiteral("Zandrel Started Successfully - Waiting For Input\r\n");
+inline QString Entry(const QString& message) { return kStamp + message + QStringLiteral("\r\n"); }
 
 }  // namespace zandrel::test

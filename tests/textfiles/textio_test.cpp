@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QAction>
 #include <QDir>
 #include <QEvent>
@@ -19,15 +17,10 @@ namespace {
 
 const QString kExportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text File (*.txt)|*.txt");
 const QString kImportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text Files (*.txt)|*.txt");
-const QString kStamp = QStringLiteral("%1 - %2\r\n").arg(LogDate(AppFixture::FixedNow()),
-                                                         LogTime(AppFixture::FixedNow()));
-const QString kStartEntry = kStamp + QStringLiteral("Zandrel Started Successfully - Waiting For Input\r\n");
 
-QString Entry(const QString& message) { return kStamp + message + QStringLiteral("\r\n"); }
 QString Exported(const QString& path) { return Entry(QStringLiteral("Exported data to '") + path + u'\''); }
 QString Imported(const QString& path) { return Entry(QStringLiteral("Imported data from '") + path + u'\''); }
 
-bool RunningAsRoot() { return geteuid() == 0; }
 
 class TextFilesTest : public AppFixture {
 protected:
