@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/dialogs.h"
 #include "app/mLoad.h"
+#include "app/termination.h"
 #include "app/uicommon.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,10 @@ int main(int argc, char* argv[]) {
 
     zandrel::QtDialogs dialogs;
     zandrel::AppContext app(dialogs, zandrel::AppEnvironment::FromApplication());
-    if (!zandrel::Main(app)) return 0;
+    // From here on SIGTERM, SIGINT and SIGHUP close the program the normal way.
+    zandrel::TerminationSignals terminations;
+    QObject::connect(&terminations, &zandrel::TerminationSignals::Received, &terminations,
+                     [&app] { zandrel::EndOnSignal(app); });
+    if (!zandrel::Main(app) || app.Ended()) return 0;  // ended already, perhaps by a signal
     return QApplication::exec();
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "app/appcontext.h"
+#include "crypto/filerun.h"
 #include "app/logfiles.h"
 #include "app/logformat.h"
 #include "app/textbox.h"

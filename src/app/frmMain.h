@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the Text tab, the File tab with the activity log, four menus.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "app/dialogs.h"
 #include "crypto/runclock.h"
@@ -17,6 +19,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QThread;
 class QTimer;
 
 namespace zandrel {
@@ -95,6 +98,10 @@ public:
     // Whether a file run holds its files now.
     bool RunActive() const { return run_ != nullptr; }
 
+signals:
+    // A file run has ended: completed, cancelled, failed or stopped for the exit.
+    void RunEnded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -105,12 +112,15 @@ private:
     void BuildFileTab(QWidget* page);
     void BuildMenus();
     void ShiftTextBox(bool decrypt);
-    // File tab runs.
-    enum class RunEnd { Completed, Failed, StoppedForExit };
+    // File tab runs. A run goes on in slices served by the event loop: started by
+    // RunFile, continued by RunSlice, ended by EndRun.
     void BuildFileRunParts(QWidget* page);
     void RunFile(bool decrypt);
-    RunEnd CryptFile(const QString& input, const QString& output, const QByteArray& keyCodes,
-                     QString& error);
+    bool CryptFile(const QString& input, const QString& output, const QByteArray& keyCodes,
+                   QString& error);
+    void RunSlice();
+    void EndRun(bool failed, const QString& error);
+    void RestoreAfterRun();
     void ShowProgress(std::int64_t done, std::int64_t total, double seconds);
     // A run still going when the window closes is stopped and its output removed.
     void StopRunForExit();
@@ -119,8 +129,13 @@ private:
     AppContext& app_;
     QPoint pageOrigin_;  // where the pages start on the tab control
     bool closing_ = false;
-    FileRun* run_ = nullptr;   // the run in progress, if any
-    bool stopRun_ = false;     // the window is closing: the run must end now
+    std::unique_ptr<FileRun> run_;  // the run in progress, if any
+    bool runDecrypt_ = false;
+    QTimer* runSlices_ = nullptr;  // drives the run while the event loop turns
+    QThread* finisher_ = nullptr;  // flushes and names the finished output
+    bool finishOk_ = false;
+    QElapsedTimer runElapsed_;
+    qint64 progressShownAt_ = 0;
 };
 
 }  // namespace zandrel

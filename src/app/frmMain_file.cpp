@@ -1,11 +1,11 @@
 // The File tab's commands: browsing, file runs and Cancel.
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "app/appcontext.h"
@@ -25,7 +25,9 @@ constexpr std::chrono::milliseconds kRunSlice{5};
 // The progress text changes at most this often.
 constexpr qint64 kProgressEveryMs = 200;
 
-QString Stamp(const QDateTime& when) { return LogDate(when) + u'\t' + LogTime(when); }
+QString Stamp(const QDateTime& when) {
+    return LogDate(when) + u'\t' + LogTime(when);
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ void frmMain::BuildFileRunParts(QWidget* page) {
     connect(tmrDuration, &QTimer::timeout, this, &frmMain::tmrDuration_Timer);
 }
 
-void frmMain::tmrDuration_Timer() { Tick(); }
+void frmMain::tmrDuration_Timer() {
+    Tick();
+}
 
 void frmMain::cmdBrowse_Click(int index) {
     cd.fileName.clear();
@@ -71,7 +75,8 @@ void frmMain::cmdCancel_Click() {
 void frmMain::RunFile(bool decrypt) {
     if (run_) return;  // one run at a time
     if (txtInput->text().isEmpty()) return app_.Message(QStringLiteral("No Input!"));
-    if (txtOutput->text().isEmpty()) return app_.Message(QStringLiteral("No Output File Selected!"));
+    if (txtOutput->text().isEmpty())
+        return app_.Message(QStringLiteral("No Output File Selected!"));
     if (txtFKey->text().isEmpty()) return app_.Message(QStringLiteral("No Key Defined!"));
 
     // The run reads the boxes once: later edits do not reach it.
@@ -83,25 +88,108 @@ void frmMain::RunFile(bool decrypt) {
     if (!PasswordCodes(password, keyCodes, &error)) return app_.Message(error);
 
     const QDateTime start = app_.now();
-    AppendLog(QStringLiteral("START TIME: ") + Stamp(start) + kCrLf +
-              QStringLiteral("INPUT: ") + input + kCrLf +
-              QStringLiteral("OUTPUT : ") + output + kCrLf +
+    AppendLog(QStringLiteral("START TIME: ") + Stamp(start) + kCrLf + QStringLiteral("INPUT: ") +
+              input + kCrLf + QStringLiteral("OUTPUT : ") + output + kCrLf +
               QStringLiteral("PASSWORD: ") + QString::number(password.size()) +
               QStringLiteral(" Characters") + kCrLf +
-              (decrypt ? QStringLiteral("OPERATION: Decrypting") : QStringLiteral("OPERATION: Crypting")) +
+              (decrypt ? QStringLiteral("OPERATION: Decrypting")
+                       : QStringLiteral("OPERATION: Crypting")) +
               kCrLf);
     cmdDecrypt[1]->setEnabled(false);
     cmdCrypt[1]->setEnabled(false);
     Reset();
     tmrDuration->start();
+    runDecrypt_ = decrypt;
+    if (!CryptFile(input, output, keyCodes, error)) EndRun(true, error);
+}
 
-    const RunEnd end = CryptFile(input, output, keyCodes, error);
+bool frmMain::CryptFile(const QString& input, const QString& output, const QByteArray& keyCodes,
+                        QString& error) {
+    app_.flags.CancelRun = false;
+    setCursor(Qt::WaitCursor);
+    auto run = std::make_unique<FileRun>(ProgramCipher());
+    // Never blocks: a FIFO or a device is refused without being waited on.
+    if (!run->Open(input, output, keyCodes)) {
+        error = run->Error();
+        return false;
+    }
+    run_ = std::move(run);
+    cmdCancel->show();
+    cmdBrowse[0]->setEnabled(false);
+    cmdBrowse[1]->setEnabled(false);
+    barProgress->setValue(0);
+    barProgress->show();
+    lblProgress->show();
+    ShowProgress(0, run_->Total(), 0);
+    runElapsed_.start();
+    progressShownAt_ = 0;
+    // The blocks are enciphered in slices between turns of the event loop, which
+    // serves clicks, the clock's ticks and repaints; reading and writing go on
+    // meanwhile on the run's own threads.
+    if (!runSlices_) {
+        runSlices_ = new QTimer(this);
+        runSlices_->setInterval(0);
+        connect(runSlices_, &QTimer::timeout, this, &frmMain::RunSlice);
+    }
+    runSlices_->start();
+    return true;
+}
 
+void frmMain::RunSlice() {
+    if (!run_) return runSlices_->stop();
+    if (app_.flags.CancelRun) {
+        run_->Abort();  // what the run wrote goes; an older output stays
+        return EndRun(false, {});
+    }
+    switch (run_->Process(kRunSlice)) {
+        case FileRun::Step::More:
+            if (runElapsed_.elapsed() - progressShownAt_ >= kProgressEveryMs) {
+                progressShownAt_ = runElapsed_.elapsed();
+                ShowProgress(run_->Done(), run_->Total(), double(runElapsed_.nsecsElapsed()) / 1e9);
+            }
+            return;
+        case FileRun::Step::Failed:
+            return EndRun(true, run_->Error());
+        case FileRun::Step::Done:
+            // Flushing to disk can take a while: it goes on off the event loop. All
+            // is written by now, so there is nothing left for Cancel to stop.
+            runSlices_->stop();
+            cmdCancel->hide();
+            finisher_ =
+                QThread::create([run = run_.get(), ok = &finishOk_] { *ok = run->Finish(); });
+            connect(finisher_, &QThread::finished, this, [this] {
+                QString error;
+                if (!finishOk_ && run_) error = run_->Error();
+                EndRun(!finishOk_, error);
+            });
+            finisher_->start();
+            return;
+    }
+}
+
+void frmMain::RestoreAfterRun() {
+    if (runSlices_) runSlices_->stop();
+    if (finisher_) {
+        finisher_->wait();
+        delete finisher_;
+        finisher_ = nullptr;
+    }
+    run_.reset();  // an unfinished run is aborted: files closed, its output removed
+    cmdBrowse[0]->setEnabled(true);
+    cmdBrowse[1]->setEnabled(true);
+    cmdCancel->hide();
+    barProgress->hide();
+    lblProgress->hide();
+    unsetCursor();
+}
+
+void frmMain::EndRun(bool failed, const QString& error) {
+    RestoreAfterRun();
     tmrDuration->stop();
-    if (end == RunEnd::StoppedForExit) return;  // the window is closing; its sequence logs the end
-    if (end == RunEnd::Failed) {
-        app_.Message((decrypt ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139")) +
-                     QStringLiteral("\n\n") + error);
+    if (failed) {
+        app_.Message(
+            (runDecrypt_ ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139")) +
+            QStringLiteral("\n\n") + error);
         AddLog(QStringLiteral("ERROR !!! --- ") + error);
     } else {
         CalcTime();
@@ -110,65 +198,7 @@ void frmMain::RunFile(bool decrypt) {
     }
     cmdDecrypt[1]->setEnabled(true);
     cmdCrypt[1]->setEnabled(true);
-}
-
-frmMain::RunEnd frmMain::CryptFile(const QString& input, const QString& output,
-                                   const QByteArray& keyCodes, QString& error) {
-    app_.flags.CancelRun = false;
-    stopRun_ = false;
-    FileRun run(ProgramCipher());
-    setCursor(Qt::WaitCursor);
-    if (!run.Open(input, output, keyCodes)) {
-        unsetCursor();
-        error = run.Error();
-        return RunEnd::Failed;
-    }
-    run_ = &run;
-    cmdCancel->show();
-    cmdBrowse[0]->setEnabled(false);
-    cmdBrowse[1]->setEnabled(false);
-    barProgress->setValue(0);
-    barProgress->show();
-    lblProgress->show();
-    ShowProgress(0, run.Total(), 0);
-
-    QElapsedTimer elapsed;
-    elapsed.start();
-    qint64 shownAt = 0;
-    FileRun::Step step = FileRun::Step::More;
-    for (;;) {
-        // Clicks, the clock's ticks and repaints are served between blocks.
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (stopRun_ || app_.flags.CancelRun) break;
-        step = run.Process(kRunSlice);
-        if (step != FileRun::Step::More) break;
-        if (elapsed.elapsed() - shownAt >= kProgressEveryMs) {
-            shownAt = elapsed.elapsed();
-            ShowProgress(run.Done(), run.Total(), double(elapsed.nsecsElapsed()) / 1e9);
-        }
-    }
-
-    RunEnd end = RunEnd::Completed;
-    if (stopRun_) {
-        run.Abort();
-        end = RunEnd::StoppedForExit;
-    } else if (step == FileRun::Step::Failed) {
-        error = run.Error();
-        end = RunEnd::Failed;
-    } else if (app_.flags.CancelRun) {
-        run.Abort();  // what the run wrote goes; an older output stays
-    } else if (!run.Finish()) {
-        error = run.Error();
-        end = RunEnd::Failed;
-    }
-    run_ = nullptr;
-    cmdBrowse[0]->setEnabled(true);
-    cmdBrowse[1]->setEnabled(true);
-    cmdCancel->hide();
-    barProgress->hide();
-    lblProgress->hide();
-    unsetCursor();
-    return end;
+    emit RunEnded();
 }
 
 void frmMain::ShowProgress(std::int64_t done, std::int64_t total, double seconds) {
@@ -189,7 +219,8 @@ void frmMain::ShowProgress(std::int64_t done, std::int64_t total, double seconds
     if (seconds > 0.05) {
         const double perSecond = double(done) / seconds;
         text += QStringLiteral("\n%1 MiB/s").arg(perSecond / (1024.0 * 1024.0), 0, 'f', 0);
-        tip += QStringLiteral(" - ") + locale.formattedDataSize(qint64(perSecond), 1) + QStringLiteral("/s");
+        tip += QStringLiteral(" - ") + locale.formattedDataSize(qint64(perSecond), 1) +
+               QStringLiteral("/s");
     }
     lblProgress->setText(text);
     lblProgress->setToolTip(tip);
@@ -197,10 +228,11 @@ void frmMain::ShowProgress(std::int64_t done, std::int64_t total, double seconds
 
 void frmMain::StopRunForExit() {
     if (!run_) return;
-    // Files closed and the partial output removed now; the input is only read.
-    stopRun_ = true;
-    run_->Abort();
+    // Files closed and the partial output removed now; the input is only read. The
+    // closing sequence logs the end, not the run.
+    RestoreAfterRun();
     tmrDuration->stop();
+    emit RunEnded();
 }
 
 }  // namespace zandrel

@@ -1,7 +1,11 @@
 #include "textfiles/fileio.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QSaveFile>
+
+#include "crypto/filerun.h"
 
 namespace zandrel {
 namespace {
@@ -27,8 +31,19 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
         if (error) *error = QStringLiteral("No file name given");
         return false;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("read"), path, f.errorString());
+    // A FIFO, a device or a /proc file is refused at once instead of being waited
+    // on or read without end.
+    QString why;
+    const int fd = OpenRegularForReading(path, QStringLiteral("file"), why);
+    if (fd < 0) {
+        if (error) *error = why;
+        return false;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(error, QStringLiteral("read"), path, f.errorString());
+    }
     QByteArray all = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return Fail(error, QStringLiteral("read"), path, f.errorString());

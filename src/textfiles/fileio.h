@@ -7,7 +7,9 @@
 
 namespace zandrel {
 
-// Reads the whole file. On failure returns false with a description naming the path.
+// Reads the whole file. Only a regular file is read: anything else is refused at
+// once, without blocking. On failure returns false with a description naming the
+// path.
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error = nullptr);
 
 // Creates or replaces the file with `bytes` in one step: the new content goes to a

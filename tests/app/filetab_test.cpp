@@ -1,8 +1,10 @@
+#include <unistd.h>
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +14,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <csignal>
 #include <functional>
+#include <vector>
 
 #include "app/frmMain.h"
 #include "app/logformat.h"
+#include "app/termination.h"
 #include "app/textbox.h"
 #include "support/appfixture.h"
 #include "support/bytewise.h"
@@ -23,7 +28,8 @@
 namespace zandrel::test {
 namespace {
 
-const QString kBlockStamp = LogDate(AppFixture::FixedNow()) + u'\t' + LogTime(AppFixture::FixedNow());
+const QString kBlockStamp =
+    LogDate(AppFixture::FixedNow()) + u'\t' + LogTime(AppFixture::FixedNow());
 
 QByteArray Pattern(qsizetype n) {
     QByteArray b(n, Qt::Uninitialized);
@@ -38,8 +44,9 @@ struct Phase {
 };
 
 std::ostream& operator<<(std::ostream& os, const Phase& p) {
-    return os << "run " << p.runButtons << " browse " << p.browseButtons << " cancel " << p.cancelShown
-              << " timer " << p.timerOn << " hourglass " << p.hourglass << " progress " << p.progressShown;
+    return os << "run " << p.runButtons << " browse " << p.browseButtons << " cancel "
+              << p.cancelShown << " timer " << p.timerOn << " hourglass " << p.hourglass
+              << " progress " << p.progressShown;
 }
 
 constexpr Phase kIdle{true, true, false, false, false, false};
@@ -63,21 +70,35 @@ protected:
                 m.cursor().shape() == Qt::WaitCursor,
                 m.barProgress->isVisibleTo(&m) && m.lblProgress->isVisibleTo(&m)};
     }
+    // Clicks a run button and serves the event loop until the run has ended, as the
+    // program's own loop would.
+    static void Run(frmMain& m, QPushButton* button) {
+        button->click();
+        QElapsedTimer waited;
+        waited.start();
+        while (m.RunActive() && waited.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(m.RunActive()) << "the run did not end";
+    }
     // Runs `action` at the run's first serving of the event loop.
-    static void DuringRun(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    static void DuringRun(std::function<void()> action) {
+        QTimer::singleShot(0, std::move(action));
+    }
 
     QStringList Entries() const {
         return QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     static QString StartBlock(const QString& in, const QString& out, int chars, bool decrypt) {
-        return QStringLiteral("START TIME: ") + kBlockStamp + kCrLf + QStringLiteral("INPUT: ") + in + kCrLf +
-               QStringLiteral("OUTPUT : ") + out + kCrLf + QStringLiteral("PASSWORD: %1 Characters").arg(chars) +
-               kCrLf + (decrypt ? QStringLiteral("OPERATION: Decrypting") : QStringLiteral("OPERATION: Crypting")) +
+        return QStringLiteral("START TIME: ") + kBlockStamp + kCrLf + QStringLiteral("INPUT: ") +
+               in + kCrLf + QStringLiteral("OUTPUT : ") + out + kCrLf +
+               QStringLiteral("PASSWORD: %1 Characters").arg(chars) + kCrLf +
+               (decrypt ? QStringLiteral("OPERATION: Decrypting")
+                        : QStringLiteral("OPERATION: Crypting")) +
                kCrLf;
     }
     static QString EndBlock(const QString& duration = QStringLiteral("00:00:00")) {
-        return QStringLiteral("END TIME: ") + kBlockStamp + kCrLf + kCrLf + QStringLiteral("DURATION: ") +
-               duration + kCrLf;
+        return QStringLiteral("END TIME: ") + kBlockStamp + kCrLf + kCrLf +
+               QStringLiteral("DURATION: ") + duration + kCrLf;
     }
 };
 
@@ -96,7 +117,8 @@ TEST_F(FileTabTest, BrowseFillsTheBoxesAndACancelledDialogEmptiesThem) {
     ASSERT_EQ(dialogs.fileCalls.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(dialogs.fileCalls[k].save, k % 2 == 1) << k;
-        EXPECT_TRUE(dialogs.fileCalls[k].proposedName.isEmpty()) << k;  // cd's name is cleared first
+        EXPECT_TRUE(dialogs.fileCalls[k].proposedName.isEmpty())
+            << k;  // cd's name is cleared first
         EXPECT_EQ(dialogs.fileCalls[k].filter, QStringLiteral("All Files (*.*)|*.*")) << k;
     }
     EXPECT_EQ(Log(), kStartEntry);
@@ -123,7 +145,7 @@ TEST_F(FileTabTest, EmptinessChecksComeInOrder) {
             m.txtInput->setText(*c.in ? Path(c.in) : QString());
             m.txtOutput->setText(*c.out ? Path(c.out) : QString());
             m.txtFKey->setText(QString::fromLatin1(c.key));
-            decrypt ? m.cmdDecrypt[1]->click() : m.cmdCrypt[1]->click();
+            Run(m, decrypt ? m.cmdDecrypt[1] : m.cmdCrypt[1]);
             EXPECT_EQ(dialogs.messages, QStringList{QString::fromLatin1(c.message)}) << c.message;
         }
     }
@@ -135,17 +157,18 @@ TEST_F(FileTabTest, CryptAndDecryptWriteTheirBlocksAndTheCipher) {
     const QByteArray data = Pattern(3 * 1024 * 1024 + 17);  // several blocks
     WriteAll(Path("plain"), data);
     frmMain& m = Ready(Path("plain"), Path("crypted"), QStringLiteral("s3cret"));
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_EQ(ReadAll(Path("crypted")), ByteWiseRc4(data, "s3cret"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     m.txtInput->setText(Path("crypted"));
     m.txtOutput->setText(Path("restored"));
-    m.cmdDecrypt[1]->click();
+    Run(m, m.cmdDecrypt[1]);
     EXPECT_EQ(ReadAll(Path("restored")), data);
 
-    EXPECT_EQ(Log(), kStartEntry + StartBlock(Path("plain"), Path("crypted"), 6, false) + EndBlock() +
-                         StartBlock(Path("crypted"), Path("restored"), 6, true) + EndBlock());
+    EXPECT_EQ(Log(), kStartEntry + StartBlock(Path("plain"), Path("crypted"), 6, false) +
+                         EndBlock() + StartBlock(Path("crypted"), Path("restored"), 6, true) +
+                         EndBlock());
     EXPECT_EQ(Now(m), kIdle);
     EXPECT_EQ(m.Duration, QStringLiteral("00:00:00"));
     EXPECT_EQ(Entries(), QStringList({"crypted", "plain", "restored"}));
@@ -162,7 +185,7 @@ TEST_F(FileTabTest, PhasesOfARun) {
         m.txtInput->setText(Path("elsewhere"));
         m.txtOutput->setText(Path("elsewhere"));
     });
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_EQ(inLoop, kLoop);
     EXPECT_EQ(Now(m), kIdle);
     EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(Pattern(5000), "k"));
@@ -173,10 +196,11 @@ TEST_F(FileTabTest, CancelLogsItsLineBetweenTheBlocksAndKeepsAnOlderOutput) {
     WriteAll(Path("in"), Pattern(100000));
     for (bool older : {false, true}) {
         if (older) WriteAll(Path("out"), "older output");
-        frmMain& m = older ? App().MainForm() : Ready(Path("in"), Path("out"), QStringLiteral("key"));
+        frmMain& m =
+            older ? App().MainForm() : Ready(Path("in"), Path("out"), QStringLiteral("key"));
         const QString before = Log();
         DuringRun([&] { m.cmdCancel->click(); });
-        m.cmdCrypt[1]->click();
+        Run(m, m.cmdCrypt[1]);
         EXPECT_EQ(Log(), before + StartBlock(Path("in"), Path("out"), 3, false) +
                              QStringLiteral("User Cancelled Crypting\r\n") + EndBlock());
         EXPECT_TRUE(App().flags.CancelRun);  // kept until the next run starts
@@ -202,7 +226,7 @@ TEST_F(FileTabTest, CancelInTheMiddleOfALargeFile) {
         if (++servings == 3) m.cmdCancel->click();
     });
     ticker.start(0);
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     ticker.stop();
     EXPECT_GE(servings, 3);
     EXPECT_TRUE(Log().endsWith(QStringLiteral("User Cancelled Crypting\r\n") + EndBlock()));
@@ -230,13 +254,16 @@ TEST_F(FileTabTest, FailuresShowTheirMessageLogTheErrorAndReturnToIdle) {
             const QString before = Log();
             m.txtInput->setText(c.in);
             m.txtOutput->setText(c.out);
-            decrypt ? m.cmdDecrypt[1]->click() : m.cmdCrypt[1]->click();
+            Run(m, decrypt ? m.cmdDecrypt[1] : m.cmdCrypt[1]);
             ASSERT_EQ(dialogs.messages.size(), 1) << c.name;
-            const QString fixed = decrypt ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139");
+            const QString fixed =
+                decrypt ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139");
             const QString message = dialogs.messages[0];
-            ASSERT_TRUE(message.startsWith(fixed + QStringLiteral("\n\n"))) << message.toStdString();
+            ASSERT_TRUE(message.startsWith(fixed + QStringLiteral("\n\n")))
+                << message.toStdString();
             const QString description = message.mid(fixed.size() + 2);
-            EXPECT_TRUE(description.contains(QLatin1String(c.mentions))) << c.name << description.toStdString();
+            EXPECT_TRUE(description.contains(QLatin1String(c.mentions)))
+                << c.name << description.toStdString();
             EXPECT_EQ(Log(), before + StartBlock(c.in, c.out, 3, decrypt) + kStamp +
                                  QStringLiteral("ERROR !!! --- ") + description + kCrLf)
                 << c.name;
@@ -248,7 +275,7 @@ TEST_F(FileTabTest, FailuresShowTheirMessageLogTheErrorAndReturnToIdle) {
     // The next run starts as usual.
     m.txtInput->setText(Path("in"));
     m.txtOutput->setText(Path("out"));
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(Pattern(1000), "key"));
 }
 
@@ -258,7 +285,7 @@ TEST_F(FileTabTest, ExistingOutputEndsExactlyAsLongAsTheInput) {
     frmMain& m = Ready(Path("in"), Path("out"), QStringLiteral("pw"));
     for (qsizetype older : {qsizetype(5), qsizetype(100000)}) {
         WriteAll(Path("out"), QByteArray(older, 'o'));
-        m.cmdCrypt[1]->click();
+        Run(m, m.cmdCrypt[1]);
         EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(data, "pw")) << older;
     }
 }
@@ -266,7 +293,7 @@ TEST_F(FileTabTest, ExistingOutputEndsExactlyAsLongAsTheInput) {
 TEST_F(FileTabTest, EmptyInputGivesEmptyOutputAndBothBlocks) {
     WriteAll(Path("empty"), QByteArray());
     frmMain& m = Ready(Path("empty"), Path("out"), QStringLiteral("pw"));
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_TRUE(QFile::exists(Path("out")));
     EXPECT_EQ(QFileInfo(Path("out")).size(), 0);
     EXPECT_EQ(Log(), kStartEntry + StartBlock(Path("empty"), Path("out"), 2, false) + EndBlock());
@@ -278,7 +305,7 @@ TEST_F(FileTabTest, LongPasswordIsCountedWholeAndKeyedOnItsFirst256Characters) {
     QString password;
     for (int k = 0; k < 300; ++k) password += QChar(u'a' + k % 26);
     frmMain& m = Ready(Path("in"), Path("out"), password);
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(data, password.left(256).toLatin1()));
     EXPECT_TRUE(Log().contains(QStringLiteral("PASSWORD: 300 Characters\r\n")));
     EXPECT_FALSE(Log().contains(password.left(20)));  // the password never enters the log
@@ -287,7 +314,7 @@ TEST_F(FileTabTest, LongPasswordIsCountedWholeAndKeyedOnItsFirst256Characters) {
 TEST_F(FileTabTest, PasswordWithoutCodesIsRefusedBeforeAnything) {
     WriteAll(Path("in"), Pattern(10));
     frmMain& m = Ready(Path("in"), Path("out"), QStringLiteral("pw\u4e2d"));
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("position 3")));
     EXPECT_EQ(Log(), kStartEntry);
@@ -301,7 +328,7 @@ TEST_F(FileTabTest, ClosingTheWindowDuringARunStopsItCleanly) {
     WriteAll(Path("out"), "older output");
     frmMain& m = Ready(Path("in"), Path("out"), QStringLiteral("pw"));
     DuringRun([&] { m.close(); });
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_TRUE(App().Ended());
     EXPECT_FALSE(m.RunActive());
     EXPECT_FALSE(m.tmrDuration->isActive());
@@ -318,7 +345,8 @@ TEST_F(FileTabTest, TheClockTicksWithItsTimer) {
     m.tmrDuration->start();
     QElapsedTimer t;
     t.start();
-    while (m.Seconds < 3 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (m.Seconds < 3 && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     m.tmrDuration->stop();
     m.CalcTime();
     EXPECT_GE(m.Seconds, 3);
@@ -347,6 +375,70 @@ TEST_F(FileTabTest, DroppedFileFillsThePathBox) {
     EXPECT_EQ(m.txtInput->text(), Path("dropped in.bin"));
 }
 
+TEST_F(FileTabTest, AFifoPickedAsInputIsRefusedAtOnce) {
+    MakeFifo(Path("pipe"));
+    frmMain& m = Ready({}, Path("out"), QStringLiteral("key"));
+    dialogs.answers = {Path("pipe")};
+    m.cmdBrowse[0]->click();
+    ASSERT_EQ(m.txtInput->text(), Path("pipe"));
+    EXPECT_FALSE(BlocksOnFifo(Path("pipe"), [&] { Run(m, m.cmdCrypt[1]); }));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Max Key Value = 139\n\n")));
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("FIFO")))
+        << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(Log().contains(QStringLiteral("ERROR !!! --- ")));
+    EXPECT_FALSE(Log().contains(QStringLiteral("END TIME")));
+    EXPECT_EQ(Now(m), kIdle);
+    EXPECT_EQ(Entries(), QStringList{});  // FIFOs are not listed as files; no output was made
+    EXPECT_FALSE(QFile::exists(Path("out")));
+}
+
+// SIGTERM during a run: the run stops, its output goes, the end is logged and the
+// log saved, as when the window is closed.
+TEST_F(FileTabTest, TerminationSignalDuringARunClosesTheProgramCleanly) {
+    const QByteArray data = Pattern(48 * 1024 * 1024);
+    WriteAll(Path("in"), data);
+    WriteAll(Path("out"), "older output");
+    frmMain& m = Ready(Path("in"), Path("out"), QStringLiteral("pw"));
+    App().flags.AutoSaveLog = true;
+    TerminationSignals terminations;
+    ASSERT_TRUE(terminations.Installed());
+    std::vector<int> received;
+    QObject::connect(&terminations, &TerminationSignals::Received, &terminations, [&](int number) {
+        received.push_back(number);
+        EndOnSignal(App());
+    });
+    bool runningWhenSent = false;
+    DuringRun([&] {
+        runningWhenSent = m.RunActive();
+        ::kill(::getpid(), SIGTERM);
+    });
+    Run(m, m.cmdCrypt[1]);
+    QElapsedTimer waited;
+    waited.start();
+    while (!App().Ended() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(runningWhenSent);
+    EXPECT_EQ(received, std::vector<int>{SIGTERM});
+    EXPECT_TRUE(App().Ended());
+    EXPECT_FALSE(m.RunActive());
+    EXPECT_TRUE(Log().endsWith(kStamp + QStringLiteral("Zandrel Terminated Successfully\r\n")));
+    EXPECT_FALSE(Log().contains(QStringLiteral("END TIME")));
+    EXPECT_TRUE(ReadAll(env.programDir + QStringLiteral("/log.dat"))
+                    .contains("Zandrel Terminated Successfully"));
+    EXPECT_EQ(ReadAll(Path("out")), QByteArray("older output"));
+    EXPECT_EQ(Entries(), QStringList({"in", "out"}));
+
+    // The other two arrive the same way, as events, and leave the process alive.
+    for (int number : {SIGINT, SIGHUP}) {
+        ::kill(::getpid(), number);
+        waited.restart();
+        while (received.back() != number && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(received.back(), number);
+    }
+}
+
 }  // namespace
 }  // namespace zandrel::test
 
@@ -369,7 +461,7 @@ TEST_F(FileTabTest, TextFilesAndPathEditsDuringARunLeaveTheRunWhole) {
         m.txtOutput->setText(Path("other"));
         m.txtFKey->setText(QStringLiteral("changed"));
     });
-    m.cmdCrypt[1]->click();
+    Run(m, m.cmdCrypt[1]);
     EXPECT_EQ(ReadAll(Path("out")), ByteWiseRc4(input, "key"));
     EXPECT_EQ(ReadAll(Path("in")), input);
     EXPECT_EQ(ReadAll(Path("export.zdl")), QByteArray("to export\r\n"));

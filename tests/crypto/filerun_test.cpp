@@ -35,28 +35,6 @@ int FindUnnamedFd(const QString& folder) {
     return -1;
 }
 
-// Runs `body` on a thread; if it has not returned after two seconds, opens the FIFO
-// for writing so that a reader blocked on it is let go. Returns whether that was
-// needed, i.e. whether `body` blocked.
-bool BlocksOnFifo(const QString& fifo, const std::function<void()>& body) {
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
-        body();
-        returned = true;
-    });
-    bool blocked = false;
-    for (int k = 0; k < 200 && !returned; ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    while (!returned) {
-        blocked = true;
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) ::close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    worker.join();
-    return blocked;
-}
-
 // The file type of a path, links not followed.
 unsigned Kind(const QString& path) {
     struct stat st {};
@@ -338,7 +316,7 @@ TEST_F(FileRunTest, PathsAreReadAndReplacedOnlyWhenTheyAreRegularFiles) {
         for (const QString& e : before) kinds.push_back(Kind(Path(e)));
         const QByteArray fileBefore = Read(Path("file"));
         QString error;
-        const bool blocked = BlocksOnFifo(Path("fifo"), [&] { error = Run(c.in, c.out); });
+        const bool blocked = test::BlocksOnFifo(Path("fifo"), [&] { error = Run(c.in, c.out); });
         EXPECT_FALSE(blocked) << c.name << ": waited for a writer";
         if (*c.mentions == '\0') {
             EXPECT_EQ(error, QString()) << c.name;

@@ -1,3 +1,5 @@
+#include "textfiles/textio.h"
+
 #include <QAction>
 #include <QDir>
 #include <QEvent>
@@ -10,17 +12,21 @@
 #include "app/mLoad.h"
 #include "app/textbox.h"
 #include "support/appfixture.h"
-#include "textfiles/textio.h"
 
 namespace zandrel::test {
 namespace {
 
-const QString kExportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text File (*.txt)|*.txt");
-const QString kImportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text Files (*.txt)|*.txt");
+const QString kExportFilter =
+    QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text File (*.txt)|*.txt");
+const QString kImportFilter =
+    QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text Files (*.txt)|*.txt");
 
-QString Exported(const QString& path) { return Entry(QStringLiteral("Exported data to '") + path + u'\''); }
-QString Imported(const QString& path) { return Entry(QStringLiteral("Imported data from '") + path + u'\''); }
-
+QString Exported(const QString& path) {
+    return Entry(QStringLiteral("Exported data to '") + path + u'\'');
+}
+QString Imported(const QString& path) {
+    return Entry(QStringLiteral("Imported data from '") + path + u'\'');
+}
 
 class TextFilesTest : public AppFixture {
 protected:
@@ -128,6 +134,31 @@ TEST_F(TextFilesTest, FailedImportKeepsTheTextAndReportsWhy) {
     }
 }
 
+// A FIFO or a device would be waited on, or read without end: refused at once.
+TEST_F(TextFilesTest, SpecialFilesPickedForImportAreRefusedAtOnce) {
+    MakeFifo(Path(QStringLiteral("pipe.zdl")));
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {
+        {Path(QStringLiteral("pipe.zdl")), "FIFO"},
+        {QStringLiteral("/dev/zero"), "character device"},
+        {QStringLiteral("/proc/self/status"), "/proc"},
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        m->txtText->SetText(QStringLiteral("keep me"));
+        EXPECT_FALSE(BlocksOnFifo(Path(QStringLiteral("pipe.zdl")), [&] { Import(c.path); }))
+            << c.kind;
+        EXPECT_EQ(m->txtText->Text(), QStringLiteral("keep me")) << c.kind;
+        ASSERT_EQ(dialogs.messages.size(), 1) << c.kind;
+        const QString why = dialogs.messages.front();
+        EXPECT_TRUE(why.contains(c.path) && why.contains(QLatin1String(c.kind)))
+            << why.toStdString();
+        EXPECT_TRUE(Log().endsWith(Entry(QStringLiteral("ERROR !!! --- ") + why)));
+    }
+}
+
 TEST_F(TextFilesTest, CancelledDialogsChangeNothing) {
     const QString file = Path(QStringLiteral("kept.zdl"));
     WriteAll(file, "kept");
@@ -148,23 +179,24 @@ TEST_F(TextFilesTest, TheDialogsRememberTheLastChosenFile) {
     WriteAll(b, "from b");
     m->txtText->SetText(QStringLiteral("text"));
 
-    Export(a);               // 0: proposes nothing yet
-    Export(a);               // 1: proposes a
-    Import(b);               // 2: the open dialog starts empty
-    Export(std::nullopt);    // 3: proposes b
-    Import(std::nullopt);    // 4: starts empty; cancelling leaves the name cleared
-    Export(std::nullopt);    // 5: proposes nothing
+    Export(a);             // 0: proposes nothing yet
+    Export(a);             // 1: proposes a
+    Import(b);             // 2: the open dialog starts empty
+    Export(std::nullopt);  // 3: proposes b
+    Import(std::nullopt);  // 4: starts empty; cancelling leaves the name cleared
+    Export(std::nullopt);  // 5: proposes nothing
 
     const struct {
         bool save;
         QString proposed;
-    } expected[] = {{true, QString()}, {true, a}, {false, QString()},
+    } expected[] = {{true, QString()}, {true, a},          {false, QString()},
                     {true, b},         {false, QString()}, {true, QString()}};
     ASSERT_EQ(dialogs.fileCalls.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(dialogs.fileCalls[i].save, expected[i].save) << i;
         EXPECT_EQ(dialogs.fileCalls[i].proposedName, expected[i].proposed) << i;
-        EXPECT_EQ(dialogs.fileCalls[i].filter, expected[i].save ? kExportFilter : kImportFilter) << i;
+        EXPECT_EQ(dialogs.fileCalls[i].filter, expected[i].save ? kExportFilter : kImportFilter)
+            << i;
     }
     EXPECT_TRUE(m->cd1.fileName.isEmpty());
 }
@@ -209,17 +241,21 @@ TEST_F(TextFilesTest, UnwritableExportTargetIsReportedAndLeftAsItWas) {
         const QString logBefore = Log();
         Export(c.path);
         ASSERT_EQ(dialogs.messages.size(), 1) << c.path.toStdString();
-        EXPECT_TRUE(dialogs.messages.front().contains(c.path)) << dialogs.messages.front().toStdString();
-        EXPECT_EQ(Log(), logBefore + Entry(QStringLiteral("ERROR !!! --- ") + dialogs.messages.front()));
+        EXPECT_TRUE(dialogs.messages.front().contains(c.path))
+            << dialogs.messages.front().toStdString();
+        EXPECT_EQ(Log(),
+                  logBefore + Entry(QStringLiteral("ERROR !!! --- ") + dialogs.messages.front()));
         EXPECT_EQ(m->txtText->Text(), QStringLiteral("new text"));
     }
     EXPECT_EQ(ReadAll(roFile), QByteArray("old"));
     EXPECT_EQ(ReadAll(plain), QByteArray("a file, not a folder"));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("folder-target"))).isDir());
     if (!RunningAsRoot()) {
-        EXPECT_EQ(QDir(roDir).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+        EXPECT_EQ(QDir(roDir).entryList(QDir::Files | QDir::Hidden).size(),
+                  1);  // no temporary left
     }
-    QFile::setPermissions(roDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(roDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(TextFilesTest, ATensOfMegabytesFileImportsWhole) {
@@ -235,7 +271,8 @@ TEST_F(TextFilesTest, ATensOfMegabytesFileImportsWhole) {
     const qsizetype lines = (big.size() - (1 << 16)) / line.size();
     EXPECT_EQ(text.size(), big.size());  // no line is empty, so every break stays
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), lines);
-    EXPECT_TRUE(text.startsWith(QString::fromUtf16(u"The quick brown fox jumps over the lazy dog 0123456789 \u00E9\u20AC\r\n")));
+    EXPECT_TRUE(text.startsWith(QString::fromUtf16(
+        u"The quick brown fox jumps over the lazy dog 0123456789 \u00E9\u20AC\r\n")));
     EXPECT_TRUE(text.endsWith(QString(1 << 16, u'L')));
     EXPECT_EQ(NewEntries(), Imported(file));
 }
@@ -258,7 +295,8 @@ TEST_F(AutoExportTest, FollowsOnlyASuccessfulCrypt) {
     EXPECT_TRUE(dialogs.fileCalls[0].save);
     EXPECT_EQ(dialogs.fileCalls[0].filter, kExportFilter);
     EXPECT_EQ(ReadAll(file), QByteArray("F\x7F\r\n"));
-    EXPECT_EQ(NewEntries(), Entry(QStringLiteral("Successfully Encrypted 2 characters.")) + Exported(file));
+    EXPECT_EQ(NewEntries(),
+              Entry(QStringLiteral("Successfully Encrypted 2 characters.")) + Exported(file));
 
     // Decrypt, a failing Crypt and an empty box export nothing.
     Shift(QStringLiteral("F"), QStringLiteral("5"), true);
@@ -320,7 +358,8 @@ private:
         Watcher(CommandLineTest& test, frmMain& main) : test_(test), main_(main) {}
         bool eventFilter(QObject* o, QEvent* e) override {
             if (o == &main_ && e->type() == QEvent::Show && !atShow.seen)
-                atShow = {true, main_.txtText->Text(), main_.LogText(), test_.dialogs.messages.size()};
+                atShow = {true, main_.txtText->Text(), main_.LogText(),
+                          test_.dialogs.messages.size()};
             return false;
         }
         AtShow atShow;
@@ -347,10 +386,22 @@ TEST_F(CommandLineTest, QuotedAndUnquotedPathsAreImportedBeforeTheWindowShows) {
     }
 }
 
+TEST_F(CommandLineTest, AFifoNamedOnTheCommandLineIsRefusedAndTheWindowShows) {
+    const QString fifo = Path(QStringLiteral("pipe.zdl"));
+    MakeFifo(fifo);
+    AtShow shown;
+    EXPECT_FALSE(BlocksOnFifo(fifo, [&] { shown = Start(fifo); }));
+    EXPECT_TRUE(shown.seen);
+    ASSERT_EQ(shown.messages, 1);
+    EXPECT_TRUE(dialogs.messages.front().contains(QStringLiteral("FIFO")))
+        << dialogs.messages.front().toStdString();
+    EXPECT_TRUE(shown.text.isEmpty());
+}
+
 TEST_F(CommandLineTest, UnreadableArgumentsFailBeforeTheWindowShows) {
     const QString missing = Path(QStringLiteral("missing.zdl"));
-    const QString arguments[] = {QStringLiteral("\"\""), QStringLiteral("''"), u'"' + missing + u'"',
-                                 u'"' + missing, QStringLiteral("\"")};
+    const QString arguments[] = {QStringLiteral("\"\""), QStringLiteral("''"),
+                                 u'"' + missing + u'"', u'"' + missing, QStringLiteral("\"")};
     for (const QString& argument : arguments) {
         AtShow shown = Start(argument);
         EXPECT_TRUE(shown.seen);
