@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "crypto/filerun.h"
@@ -21,7 +22,8 @@ QString Input(qint64 size) {
         if (!f.open(QIODevice::WriteOnly)) return {};
         QByteArray chunk(1 << 20, Qt::Uninitialized);
         for (int k = 0; k < chunk.size(); ++k) chunk[k] = char(k * 131);
-        for (qint64 left = size; left > 0; left -= chunk.size()) f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+        for (qint64 left = size; left > 0; left -= chunk.size())
+            f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
     }
     return path;
 }
@@ -31,7 +33,9 @@ void BM_FileRun(benchmark::State& state) {
     const QString in = Input(size);
     const QString out = folder->filePath(QStringLiteral("out"));
     zandrel::Rc4 cipher;
+    double flushSeconds = 0, runSeconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         zandrel::FileRun run(cipher);
         if (!run.Open(in, out, QByteArray("0123456789abcdef"))) {
             state.SkipWithError(run.Error().toStdString().c_str());
@@ -43,10 +47,15 @@ void BM_FileRun(benchmark::State& state) {
             state.SkipWithError(run.Error().toStdString().c_str());
             break;
         }
+        runSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        flushSeconds += std::chrono::duration<double>(run.FlushTime()).count();
     }
+    // How much of a run is the flush to disk at its end.
+    state.counters["flush_share"] = runSeconds > 0 ? flushSeconds / runSeconds : 0;
     state.SetBytesProcessed(state.iterations() * size);
 }
-BENCHMARK(BM_FileRun)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileRun)->Arg(64 << 20)->Arg(256 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 //   bench_gui_run INPUT OUTPUT PASSWORD [cancel-after-ms]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,15 +67,20 @@ int main(int argc, char** argv) {
             m.cmdCancel->click();
         }
     });
+    // The run goes on in the event loop after the click; this loop ends with it.
+    QEventLoop loop;
+    QObject::connect(&m, &zandrel::frmMain::RunEnded, &loop, &QEventLoop::quit);
     probe.start(0);
     clock.start();
     m.cmdCrypt[1]->click();
+    if (m.RunActive()) loop.exec();
     const qint64 total = clock.nsecsElapsed();
     probe.stop();
 
     std::printf("run_seconds %.3f\n", double(total) / 1e9);
     std::printf("servings %lld\n", servings);
     std::printf("max_gap_ms %.2f\n", double(maxGap) / 1e6);
-    if (cancelledAt >= 0) std::printf("cancel_latency_ms %.2f\n", double(total - cancelledAt) / 1e6);
+    if (cancelledAt >= 0)
+        std::printf("cancel_latency_ms %.2f\n", double(total - cancelledAt) / 1e6);
     return app.flags.CancelRun == (cancelledAt >= 0) ? 0 : 1;
 }
