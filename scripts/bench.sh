@@ -25,18 +25,6 @@ password='Sixteen-char-pw!'               # 16 characters: the same 16-byte RC4 
 printf '%s\n' "$password" > "$work/pw"
 key=$(printf '%s' "$password" | od -An -tx1 | tr -d ' \n')
 
-# Best (lowest) of three wall-clock times of a command, in seconds.
-best_of_3() {
-    local best="" t
-    for _ in 1 2 3; do
-        rm -f "$work/out"
-        sync
-        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1
-        t=$(tail -1 "$work/time")
-        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    done
-    echo "$best"
-}
 peak_kb() { /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1; tail -1 "$work/time"; }
 
 echo "== Block routine (16 KiB blocks)"
@@ -50,35 +38,77 @@ echo "ratio:                    $(awk -v a="$ours_speed" -v b="$ossl_speed" 'BEG
 "$build/bench/bench_rc4" --benchmark_filter='BM_CryptByte' 2>/dev/null | tail -1
 "$build/bench/bench_filerun" 2>/dev/null | tail -1
 
-echo "== 256 MiB file (best of 3, fresh output each time)"
-head -c 256M /dev/urandom > "$work/in256"
-t_ossl=$(best_of_3 "${ossl[@]}" -K "$key" -in "$work/in256" -out "$work/out")
-t_cli=$(best_of_3 "$cli" crypt "$work/in256" "$work/out" --password-file "$work/pw")
-"${ossl[@]}" -K "$key" -in "$work/in256" -out "$work/ossl.out"
-"$cli" crypt "$work/in256" "$work/cli.out" --password-file "$work/pw"
-if cmp -s "$work/ossl.out" "$work/cli.out"; then same=yes; else same=NO; fi
-rm -f "$work/ossl.out" "$work/cli.out"
-rm -f "$work/out"
-gui_line=$("$gui" "$work/in256" "$work/out" "$password")
-t_gui=$(awk '/^run_seconds/ { print $2 }' <<<"$gui_line")
-gap=$(awk '/^max_gap_ms/ { print $2 }' <<<"$gui_line")
-rm -f "$work/out"
-echo "openssl enc -rc4:         $t_ossl s"
-echo "zandrel-cli crypt:        $t_cli s"
-echo "byte-identical:           $same"
-echo "File tab offscreen:       $t_gui s (x$(awk -v a="$t_gui" -v b="$t_cli" 'BEGIN { printf "%.2f", a / b }') of the CLI)"
-echo "largest event-loop gap:   $gap ms"
+# ---------------------------------------------------------------------------
+# Whole-file runs: zandrel-cli and the File tab against openssl enc + sync.
+# Kept in this one function, apart from the cipher-core and batch sections.
+# ---------------------------------------------------------------------------
+# Wall-clock seconds of a command.
+seconds() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ossl_and_sync() { "${ossl[@]}" -K "$key" -in "$1" -out "$2" && sync "$2"; }
 
-echo "== Peak memory, 1 MiB against 1 GiB"
-head -c 1M /dev/urandom > "$work/in1m"
-truncate -s 1G "$work/in1g"
-cli_small=$(peak_kb "$cli" crypt "$work/in1m" "$work/out" --password-file "$work/pw"); rm -f "$work/out"
-cli_large=$(peak_kb "$cli" crypt "$work/in1g" "$work/out" --password-file "$work/pw"); rm -f "$work/out"
-gui_small=$(peak_kb "$gui" "$work/in1m" "$work/out" "$password"); rm -f "$work/out"
-gui_large=$(peak_kb "$gui" "$work/in1g" "$work/out" "$password"); rm -f "$work/out"
-echo "zandrel-cli:              ${cli_small} KiB / ${cli_large} KiB (+$(( (cli_large - cli_small) / 1024 )) MiB)"
-echo "File tab offscreen:       ${gui_small} KiB / ${gui_large} KiB (+$(( (gui_large - gui_small) / 1024 )) MiB)"
+whole_file_section() {
+    local rounds=5 in="$work/in256" t_o t_c t_g ratios="" gui_ratios="" gaps="" same=yes line
+    echo "== 256 MiB file: zandrel-cli crypt against openssl enc -rc4 followed by sync of its output"
+    echo "   (alternately, $rounds rounds, fresh outputs, everything synced before each run; median)"
+    head -c 256M /dev/urandom > "$in"
+    for _ in $(seq "$rounds"); do
+        rm -f "$work/ossl.out" "$work/cli.out"; sync
+        t_o=$(seconds ossl_and_sync "$in" "$work/ossl.out")
+        sync
+        t_c=$(seconds "$cli" crypt "$in" "$work/cli.out" --password-file "$work/pw")
+        cmp -s "$work/ossl.out" "$work/cli.out" || same=NO
+        echo "   openssl+sync $t_o s   zandrel-cli $t_c s"
+        ratios+="$(awk -v a="$t_c" -v b="$t_o" 'BEGIN { printf "%.3f", a / b }')"$'\n'
+    done
+    rm -f "$work/ossl.out" "$work/cli.out"
+    echo "byte-identical (every round):   $same"
+    echo "median ratio zandrel-cli / (openssl enc + sync): $(printf '%s' "$ratios" | median)   (bar <= 0.55)"
 
-echo "== Cancel (1 GiB run, Cancel clicked after 300 ms)"
-"$gui" "$work/in1g" "$work/out" "$password" 300 | grep -E 'cancel_latency_ms|max_gap_ms'
-if [ -e "$work/out" ]; then echo "output left behind: YES"; else echo "output left behind: no"; fi
+    # The flush (fdatasync before the output is put in place) as a share of a run,
+    # from the engine's own timing of it.
+    "$build/bench/bench_filerun" --benchmark_filter='BM_FileRun/268435456' --benchmark_repetitions=3 \
+        --benchmark_format=json 2>/dev/null |
+        python3 -c 'import json,sys
+b=[x for x in json.load(sys.stdin)["benchmarks"] if x.get("aggregate_name")=="median"][0]
+print("flush share of a 256 MiB run (median of 3): %.1f %%" % (100*b["flush_share"]))'
+
+    echo "== The File tab's run of the same file against zandrel-cli (alternately, 3 rounds, median)"
+    for _ in 1 2 3; do
+        rm -f "$work/out"; sync
+        line=$("$gui" "$in" "$work/out" "$password")
+        t_g=$(awk '/^run_seconds/ { print $2 }' <<<"$line")
+        gaps+="$(awk '/^max_gap_ms/ { print $2 }' <<<"$line")"$'\n'
+        rm -f "$work/out"; sync
+        t_c=$(seconds "$cli" crypt "$in" "$work/out" --password-file "$work/pw")
+        echo "   File tab $t_g s   zandrel-cli $t_c s"
+        gui_ratios+="$(awk -v a="$t_g" -v b="$t_c" 'BEGIN { printf "%.3f", a / b }')"$'\n'
+    done
+    rm -f "$work/out"
+    echo "median ratio File tab / zandrel-cli: $(printf '%s' "$gui_ratios" | median)   (bar <= 1.1)"
+    echo "largest event-loop gap (worst of 3): $(printf '%s' "$gaps" | sort -g | tail -1) ms   (bar <= 20)"
+    rm -f "$in"
+
+    echo "== Peak memory, 1 MiB against 1 GiB"
+    head -c 1M /dev/urandom > "$work/in1m"
+    truncate -s 1G "$work/in1g"
+    local cli_small cli_large gui_small gui_large
+    cli_small=$(peak_kb "$cli" crypt "$work/in1m" "$work/out" --password-file "$work/pw"); rm -f "$work/out"
+    cli_large=$(peak_kb "$cli" crypt "$work/in1g" "$work/out" --password-file "$work/pw"); rm -f "$work/out"
+    gui_small=$(peak_kb "$gui" "$work/in1m" "$work/out" "$password"); rm -f "$work/out"
+    gui_large=$(peak_kb "$gui" "$work/in1g" "$work/out" "$password"); rm -f "$work/out"
+    echo "zandrel-cli:              ${cli_small} KiB / ${cli_large} KiB (+$(( (cli_large - cli_small) / 1024 )) MiB, bar <= 16)"
+    echo "File tab offscreen:       ${gui_small} KiB / ${gui_large} KiB (+$(( (gui_large - gui_small) / 1024 )) MiB, bar <= 16)"
+
+    echo "== Cancel (1 GiB run, Cancel clicked after 300 ms)"
+    "$gui" "$work/in1g" "$work/out" "$password" 300 | grep -E 'cancel_latency_ms|max_gap_ms'
+    if [ -e "$work/out" ]; then echo "output left behind: YES"; else echo "output left behind: no"; fi
+}
+
+whole_file_section
