@@ -8,8 +8,8 @@
 #include <chrono>
 #include <memory>
 
-#include "crypto/filerun.h"
-#include "crypto/rc4.h"
+#include "filerun.h"
+#include "rc4.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/termination.h"
+#include "termination.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -7,8 +7,8 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
-#include "app/appcontext.h"
-#include "app/frmMain.h"
+#include "appcontext.h"
+#include "frmMain.h"
 
 namespace zandrel {
 namespace {
