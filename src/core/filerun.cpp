@@ -171,10 +171,18 @@ int OpenRegularForReading(const QString& path, const QString& noun, QString& err
     return fd;
 }
 
+struct FileRun::Buffer {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+};
+
 // The reader and the writer. Buffers go round: free -> read -> enciphered by the
 // caller in place -> written -> free. Each buffer belongs to one side at a time.
 class FileRun::Pipe {
 public:
+    using Buffer = FileRun::Buffer;
+
     Pipe(int in, int out, std::int64_t total, std::size_t block)
         : in_(in), out_(out), total_(total) {
         const auto size = std::size_t(std::clamp<std::int64_t>(total, 1, std::int64_t(block)));
@@ -195,12 +203,6 @@ public:
         reader_.join();
         writer_.join();
     }
-
-    struct Buffer {
-        std::unique_ptr<std::uint8_t[]> data;
-        std::size_t capacity = 0;
-        std::size_t size = 0;
-    };
 
     // The next block read, waiting until `deadline` at most. Null when none is
     // ready or the run failed (then Failure() says why).
@@ -302,10 +304,8 @@ private:
                 data += w;
                 left -= std::size_t(w);
             }
-            // Starts writing the block to disk now, so the flush at the end has
-            // little left to do; no waiting here.
-            ::sync_file_range(out_, offset, off_t(b->size), SYNC_FILE_RANGE_WRITE);
             offset += std::int64_t(b->size);
+            if (offset - started_ >= kWritebackWindow) StartWriteback(offset);
             {
                 std::lock_guard lock(mutex_);
                 written_ = offset;
@@ -322,6 +322,20 @@ private:
     std::condition_variable changed_;
     std::deque<Buffer*> free_, read_, toWrite_;
     std::int64_t written_ = 0;
+    // Writeback goes on while the run does: each window of output is sent to disk
+    // once written, and the window before must be on disk by then. The flush at
+    // the end has little left to do, and dirty memory stays bounded.
+    static constexpr std::int64_t kWritebackWindow = std::int64_t(16) << 20;
+    std::int64_t started_ = 0, startedBefore_ = 0;
+    void StartWriteback(std::int64_t upTo) {
+        ::sync_file_range(out_, started_, off_t(upTo - started_), SYNC_FILE_RANGE_WRITE);
+        if (started_ > startedBefore_)
+            ::sync_file_range(
+                out_, startedBefore_, off_t(started_ - startedBefore_),
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        startedBefore_ = started_;
+        started_ = upTo;
+    }
     bool stop_ = false;
     QString failure_;
     std::thread reader_, writer_;
@@ -434,20 +448,32 @@ bool FileRun::CreateTemporary() {
 
 FileRun::Step FileRun::Process(std::chrono::nanoseconds budget) {
     if (!pipe_) return Step::Failed;
+    // Enciphered in steps well under a millisecond, so that a caller's budget is
+    // kept even with large blocks.
+    constexpr std::size_t kStep = std::size_t(256) << 10;
     const auto deadline = std::chrono::steady_clock::now() + budget;
     while (done_ < total_) {
-        Pipe::Buffer* b = pipe_->NextRead(deadline);
-        if (!b) {
-            const QString failure = pipe_->Failure();
-            if (!failure.isEmpty()) {
-                Fail(failure);
-                return Step::Failed;
+        if (!current_) {
+            current_ = pipe_->NextRead(deadline);
+            if (!current_) {
+                const QString failure = pipe_->Failure();
+                if (!failure.isEmpty()) {
+                    Fail(failure);
+                    return Step::Failed;
+                }
+                return Step::More;  // the reader is behind; the budget is spent
             }
-            return Step::More;  // the reader is behind; the budget is spent
+            currentDone_ = 0;
         }
-        cipher_.CryptBlock(b->data.get(), b->data.get(), b->size);
-        done_ += std::int64_t(b->size);
-        pipe_->Enciphered(b);
+        const std::size_t n = std::min(kStep, current_->size - currentDone_);
+        std::uint8_t* data = current_->data.get() + currentDone_;
+        cipher_.CryptBlock(data, data, n);
+        currentDone_ += n;
+        done_ += std::int64_t(n);
+        if (currentDone_ == current_->size) {
+            pipe_->Enciphered(current_);
+            current_ = nullptr;
+        }
         if (std::chrono::steady_clock::now() >= deadline) break;
     }
     return done_ >= total_ ? Step::Done : Step::More;
@@ -510,6 +536,7 @@ bool FileRun::Finish() {
 }
 
 void FileRun::Abort() {
+    current_ = nullptr;
     pipe_.reset();  // lets a pending read or write end before the files go
     CloseFd(in_);
     if (!tempName_.isEmpty()) ::unlink(Native(tempName_).constData());

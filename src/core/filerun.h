@@ -75,6 +75,9 @@ private:
     Rc4& cipher_;
     std::size_t blockSize_;
     std::unique_ptr<Pipe> pipe_;  // the reader and writer threads, while the run is open
+    struct Buffer;
+    Buffer* current_ = nullptr;  // the block being enciphered, between two calls
+    std::size_t currentDone_ = 0;
     int in_ = -1;
     int out_ = -1;         // the temporary output
     QString tempName_;     // its name when it has one (no unnamed files here)

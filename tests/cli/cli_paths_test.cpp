@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "support/bytewise.h"
 #include "support/files.h"
@@ -125,6 +126,44 @@ TEST_F(CliPathsTest, OnlyRegularFilesAreReadOrReplaced) {
         EXPECT_TRUE(test::FolderEntries(Path("shut")).isEmpty()) << c.name;
     }
     QFile::setPermissions(Path("shut"), QFileDevice::Permissions(0x7777));
+}
+
+// kill -9 at any moment of a run: the folder holds what it held before, or, once
+// the run has named its output, the whole output. Never a partial or hidden file.
+TEST_F(CliPathsTest, KillNineLeavesNoPartialFile) {
+    QByteArray data(48 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype k = 0; k < data.size(); ++k) data[k] = char(k * 7 + (k >> 12));
+    test::WriteAll(Path("in"), data);
+    test::WriteAll(Path("older"), "older output");
+    const QByteArray expected = ByteWiseRc4(data, "pw");
+    for (const char* output : {"out", "older"}) {
+        for (int delayMs : {0, 5, 30, 80, 200}) {
+            const QStringList before = test::FolderEntries(dir.path());
+            const QByteArray olderBefore = test::ReadAll(Path("older"));
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            p.start(QStringLiteral(ZANDREL_CLI), {"crypt", "in", output});
+            ASSERT_TRUE(p.waitForStarted());
+            p.write("pw\n");
+            p.closeWriteChannel();
+            QThread::msleep(static_cast<unsigned long>(delayMs));
+            p.kill();  // SIGKILL
+            p.waitForFinished(10000);
+            const QStringList after = test::FolderEntries(dir.path());
+            const bool finished = test::ReadAll(Path(output)) == expected;
+            if (finished) {
+                QStringList withOutput = before;
+                if (!withOutput.contains(output)) withOutput.append(output);
+                withOutput.sort();
+                EXPECT_EQ(after, withOutput) << output << " " << delayMs;
+            } else {
+                EXPECT_EQ(after, before) << output << " " << delayMs;
+                EXPECT_EQ(test::ReadAll(Path("older")), olderBefore) << output << " " << delayMs;
+            }
+            QFile::remove(Path("out"));
+            test::WriteAll(Path("older"), "older output");
+        }
+    }
 }
 
 }  // namespace

@@ -155,10 +155,10 @@ TEST_F(FileRunTest, AbortKeepsAnOlderOutputAndRemovesThePartOne) {
     Rc4 cipher;
     FileRun run(cipher, 1000);
     ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
+    // A zero budget enciphers one block at most.
     while (run.Done() == 0)
-        EXPECT_EQ(run.Process(std::chrono::milliseconds(1)), FileRun::Step::More);
-    EXPECT_EQ(run.Done() % 1000, 0);
-    EXPECT_LT(run.Done(), 100000);
+        EXPECT_EQ(run.Process(std::chrono::nanoseconds(0)), FileRun::Step::More);
+    EXPECT_EQ(run.Done(), 1000);
     EXPECT_EQ(run.Total(), 100000);
     // The part written so far has no name: a kill now would leave nothing behind.
     EXPECT_EQ(Entries(), QStringList({"in", "out"}));
