@@ -5,14 +5,15 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "errors.h"
 #include "filerun.h"
 
 namespace zandrel {
 namespace {
 
 bool Fail(QString* error, const QString& verb, const QString& path, const QString& why) {
-    if (error) *error = QStringLiteral("Cannot %1 '%2': %3").arg(verb, path, why);
-    return false;
+    return zandrel::Fail(error,
+                         QStringLiteral("Cannot %1 %2: %3").arg(verb, QuotedPath(path), why));
 }
 
 bool WriteAll(QFile& f, const QString& path, const QByteArray& bytes, QString* error) {
@@ -35,10 +36,7 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString* error) {
     // on or read without end.
     QString why;
     const int fd = OpenRegularForReading(path, QStringLiteral("file"), why);
-    if (fd < 0) {
-        if (error) *error = why;
-        return false;
-    }
+    if (fd < 0) return zandrel::Fail(error, why);
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -20,12 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "errors.h"
+
 namespace zandrel {
 namespace {
-
-QString Quoted(const QString& path) {
-    return u'"' + QDir::toNativeSeparators(path) + u'"';
-}
 
 QString Why(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -127,7 +125,7 @@ QString FileKindName(unsigned mode) {
 
 int OpenRegularForReading(const QString& path, const QString& noun, QString& error,
                           std::int64_t* size) {
-    const QString named = noun + u' ' + Quoted(path);
+    const QString named = noun + u' ' + QuotedPath(path);
     if (path.isEmpty()) {
         error = QStringLiteral("No file name given");
         return -1;
@@ -389,25 +387,25 @@ bool FileRun::CheckOutput(const QString& output) {
     int e = 0;
     if (!ResolveLinks(output, target_, e))
         return Fail(
-            QStringLiteral("Cannot use the output file %1: %2").arg(Quoted(output), Why(e)));
+            QStringLiteral("Cannot use the output file %1: %2").arg(QuotedPath(output), Why(e)));
     struct stat st {};
     targetExists_ = ::lstat(Native(target_).constData(), &st) == 0;
     if (targetExists_) {
         if (S_ISDIR(st.st_mode))
             return Fail(
-                QStringLiteral("The output %1 is a folder, not a file").arg(Quoted(output)));
+                QStringLiteral("The output %1 is a folder, not a file").arg(QuotedPath(output)));
         if (!S_ISREG(st.st_mode))
             return Fail(QStringLiteral(
                             "The output %1 is not a regular file: it is %2; it was left as it is")
-                            .arg(Quoted(output), FileKindName(st.st_mode)));
+                            .arg(QuotedPath(output), FileKindName(st.st_mode)));
         // Refused exactly where opening it for writing would be refused.
         if (::faccessat(AT_FDCWD, Native(target_).constData(), W_OK, AT_EACCESS) != 0)
             return Fail(QStringLiteral("Cannot write the output file %1: %2")
-                            .arg(Quoted(output), Why(errno)));
+                            .arg(QuotedPath(output), Why(errno)));
         struct stat in {};
         if (::fstat(in_, &in) == 0 && in.st_dev == st.st_dev && in.st_ino == st.st_ino)
             return Fail(QStringLiteral("The input and the output are the same file: %1")
-                            .arg(Quoted(output)));
+                            .arg(QuotedPath(output)));
         targetMode_ = st.st_mode & 07777;
         targetUid_ = st.st_uid;
         targetGid_ = st.st_gid;
@@ -415,7 +413,7 @@ bool FileRun::CheckOutput(const QString& output) {
     const QString folder = QFileInfo(target_).absolutePath();
     if (!QFileInfo(folder).isDir())
         return Fail(QStringLiteral("Cannot create the output file %1: the folder %2 does not exist")
-                        .arg(Quoted(output), Quoted(folder)));
+                        .arg(QuotedPath(output), QuotedPath(folder)));
     return true;
 }
 
@@ -427,7 +425,7 @@ bool FileRun::CreateTemporary() {
     const int e = errno;
     if (e != EOPNOTSUPP && e != EISDIR && e != EINVAL)
         return Fail(QStringLiteral("Cannot create the output file %1: %2")
-                        .arg(Quoted(shownOutput_), Why(e)));
+                        .arg(QuotedPath(shownOutput_), Why(e)));
     // No unnamed files on this filesystem: a hidden name beside the output.
     const QString name = QFileInfo(target_).fileName().left(120);
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -441,9 +439,9 @@ bool FileRun::CreateTemporary() {
         }
         if (errno != EEXIST)
             return Fail(QStringLiteral("Cannot create the output file %1: %2")
-                            .arg(Quoted(shownOutput_), Why(errno)));
+                            .arg(QuotedPath(shownOutput_), Why(errno)));
     }
-    return Fail(QStringLiteral("Cannot create a temporary file in %1").arg(Quoted(folder)));
+    return Fail(QStringLiteral("Cannot create a temporary file in %1").arg(QuotedPath(folder)));
 }
 
 FileRun::Step FileRun::Process(std::chrono::nanoseconds budget) {
@@ -522,7 +520,7 @@ bool FileRun::Finish() {
     }
     if (!tempName_.isEmpty() && ::rename(Native(tempName_).constData(), target.constData()) != 0)
         return Fail(QStringLiteral("Cannot replace the output file %1: %2")
-                        .arg(Quoted(shownOutput_), Why(errno)));
+                        .arg(QuotedPath(shownOutput_), Why(errno)));
     tempName_.clear();
     CloseFd(out_);
     // The new name itself reaches the disk.

@@ -187,10 +187,8 @@ void frmMain::EndRun(bool failed, const QString& error) {
     RestoreAfterRun();
     tmrDuration->stop();
     if (failed) {
-        app_.Message(
-            (runDecrypt_ ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139")) +
-            QStringLiteral("\n\n") + error);
-        AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        app_.ReportFailure(error, runDecrypt_ ? QStringLiteral("Key Error!")
+                                              : QStringLiteral("Max Key Value = 139"));
     } else {
         CalcTime();
         AppendLog(QStringLiteral("END TIME: ") + Stamp(app_.now()) + kCrLf + kCrLf +
