@@ -442,7 +442,7 @@ class Session:
 class Main:
     """The main window of one running program, driven at the controls' places."""
 
-    def __init__(self, s, proc, timeout=15):
+    def __init__(self, s, proc, timeout=30):
         self.s = s
         self.proc = proc
         self.win = s.window("Zandrel", proc, timeout)
@@ -473,6 +473,7 @@ class Main:
         # Menu titles sit side by side from the left; find the one wanted by stepping
         # right from the first, which the mouse can always hit. A menu opened by the
         # mouse has no item active; one reached by the keyboard has its first active.
+        self.s.focus(self.win)
         self.s.click(self.win, 12, self.menu_height // 2)
         downs = items.index(item) + (0 if index else 1)
         self.s.xdo("key", *(["Right"] * index + ["Down"] * downs + ["Return"]))
