@@ -783,6 +783,7 @@ def scenario_lock(s):
     s.type(prompt, "wrong-one")
     s.key(prompt, "Return")
     box = s.window("Zandrel", p, 5)
+    check(s.geometry(box)[3] < px(MAIN_CLIENT_HEIGHT), "the main window showed after a wrong password")
     s.step("wrong password refused")
     s.key(box, "Return")
     wait_for("the message box to close", lambda: s.gone(box), 5)
