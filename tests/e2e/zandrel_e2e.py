@@ -513,7 +513,11 @@ class Main:
         self.s.close(self.win)
         self.s.ended(self.proc, timeout)
 
-    def message_box(self, timeout=5, owner=None):
+    def message_boxes(self):
+        """The program's message boxes showing now (they carry the main window's title)."""
+        return [w for w in self.s.windows("Zandrel", self.proc.pid) if w != self.win]
+
+    def message_box(self, timeout=5):
         """The program's message box (titled like the main window), once it shows."""
         return self.s.window("Zandrel", self.proc, timeout, exclude=(self.win,))
 
@@ -626,8 +630,12 @@ def scenario_text(s):
     crypted = got
 
     m.click("txtText")
-    s.key(m.win, "ctrl+End", "x", "BackSpace")
-    s.step("typed and deleted a character")
+    s.key(m.win, "ctrl+End", "x")
+    s.step("typed a character")
+    got = m.copy_text()
+    s.expect(got == crypted + b"x", "typing a character at the end turned %r into %r" % (crypted, got))
+    s.key(m.win, "BackSpace")
+    s.step("deleted it again")
     got = m.copy_text()
     s.expect(got == crypted, "typing and deleting a character turned %r into %r" % (crypted, got))
 
@@ -712,7 +720,7 @@ def scenario_file(s):
 
     def reading():
         m.alive()
-        if m_extra_box(s, m):
+        if m.message_boxes():
             raise Failure("a message box came up instead of the run")
         fds = os.path.join("/proc", str(p.pid), "fd")
         for fd in os.listdir(fds):
@@ -758,7 +766,7 @@ def scenario_lock(s):
     s.type(ask, password)
     s.key(ask, "Return")
     done = wait_for("the password dialog to close or a message",
-                    lambda: "closed" if s.gone(ask) else m_extra_box(s, m), 10)
+                    lambda: "closed" if s.gone(ask) else m.message_boxes(), 10)
     if done != "closed":
         s.expect(False, "a message box came up after typing the password, Tab, the password, Enter "
                         "(the second box never got the typing?)")
@@ -770,7 +778,7 @@ def scenario_lock(s):
         s.type(ask, password)
         s.click(ask, *centre(INPUT["cmdOK"]))
         wait_for("the password dialog to close", lambda: s.gone(ask), 10)
-    s.expect(not m_extra_box(s, m), "a message box came up after setting the password")
+    s.expect(not m.message_boxes(), "a message box came up after setting the password")
     access = s.read_store().get("Access", "")
     check(access.startswith("$argon2id$"), "the store holds no password hash: %r" % access)
     m.close()
@@ -804,11 +812,6 @@ def scenario_lock(s):
         found = log.find(entry, at)
         check(found >= 0, "log.dat lacks %r after position %d:\n%s" % (entry, at, log))
         at = found + len(entry)
-
-
-def m_extra_box(s, m):
-    """Whether a message box of the program is showing beside its main window."""
-    return [w for w in s.windows("Zandrel", m.proc.pid) if w != m.win]
 
 
 def scenario_first_run(s):
