@@ -94,28 +94,71 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+# Errors about windows that went away meanwhile are expected; Xlib's default handler
+# would end the whole test process.
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+
+
 class X11:
-    """The few Xlib calls that no command-line tool offers: a window manager's close request."""
+    """The few Xlib calls that no command-line tool offers: a window manager's close
+    request, the clipboard's owner and a ping that the program answers in turn."""
+
+    CLIENT_MESSAGE = 33
+    # Qt answers a ping to the root window with this mask, other clients with the other.
+    ANSWER_MASKS = (1 << 17) | (1 << 19)  # StructureNotify, SubstructureNotify
 
     def __init__(self, display):
-        self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        self.lib.XOpenDisplay.restype = ctypes.c_void_p
-        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.lib.XInternAtom.restype = ctypes.c_ulong
-        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                        ctypes.c_long, ctypes.c_void_p]
-        self.lib.XFlush.argtypes = [ctypes.c_void_p]
-        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        for name, res, args in [
+                ("XOpenDisplay", ctypes.c_void_p, [ctypes.c_char_p]),
+                ("XInternAtom", ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]),
+                ("XSendEvent", ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                              ctypes.c_void_p]),
+                ("XGetSelectionOwner", ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong]),
+                ("XDefaultRootWindow", ctypes.c_ulong, [ctypes.c_void_p]),
+                ("XSelectInput", ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]),
+                ("XPending", ctypes.c_int, [ctypes.c_void_p]),
+                ("XNextEvent", ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
+                ("XSync", ctypes.c_int, [ctypes.c_void_p, ctypes.c_int]),
+                ("XFlush", ctypes.c_int, [ctypes.c_void_p]),
+                ("XCloseDisplay", ctypes.c_int, [ctypes.c_void_p])]:
+            getattr(lib, name).restype = res
+            getattr(lib, name).argtypes = args
+        lib.XSetErrorHandler(_X_ERROR_HANDLER)
+        self.lib = lib
         self.display = display
+        self.token = 1000
 
-    def selection_owner(self, name=b"CLIPBOARD"):
-        """The window that owns a selection, or 0."""
-        self.lib.XGetSelectionOwner.restype = ctypes.c_ulong
-        self.lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    def _open(self):
         dpy = self.lib.XOpenDisplay(self.display.encode())
         if not dpy:
             raise Failure("cannot open display " + self.display)
+        return dpy
+
+    def _message(self, dpy, window, kind, *data):
+        ev = XEvent()
+        ev.xclient.type = self.CLIENT_MESSAGE
+        ev.xclient.window = window
+        ev.xclient.message_type = self.lib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.l[0] = self.lib.XInternAtom(dpy, kind, 0)
+        for i, v in enumerate(data):
+            ev.xclient.l[i + 1] = v
+        self.lib.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev))
+
+    def selection_owner(self, name=b"CLIPBOARD"):
+        """The window that owns a selection, or 0."""
+        dpy = self._open()
         try:
             return self.lib.XGetSelectionOwner(dpy, self.lib.XInternAtom(dpy, name, 0))
         finally:
@@ -123,29 +166,35 @@ class X11:
 
     def close_window(self, window):
         """Sends WM_DELETE_WINDOW, as the close button of a window manager does."""
-
-        class ClientMessage(ctypes.Structure):
-            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                        ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-
-        class Event(ctypes.Union):
-            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-        dpy = self.lib.XOpenDisplay(self.display.encode())
-        if not dpy:
-            raise Failure("cannot open display " + self.display)
+        dpy = self._open()
         try:
-            ev = Event()
-            ev.xclient.type = 33  # ClientMessage
-            ev.xclient.window = window
-            ev.xclient.message_type = self.lib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-            ev.xclient.format = 32
-            ev.xclient.l[0] = self.lib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-            ev.xclient.l[1] = 0  # CurrentTime
-            self.lib.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev))
+            self._message(dpy, window, b"WM_DELETE_WINDOW", 0)
             self.lib.XFlush(dpy)
+        finally:
+            self.lib.XCloseDisplay(dpy)
+
+    def ping(self, window, timeout=10.0):
+        """Sends _NET_WM_PING and waits for the answer. The program answers once it has
+        handled every event that reached it before, so input sent earlier (a click
+        that closes a menu and releases its grab) has been dealt with."""
+        self.token += 1
+        dpy = self._open()
+        try:
+            root = self.lib.XDefaultRootWindow(dpy)
+            self.lib.XSelectInput(dpy, root, self.ANSWER_MASKS)
+            ping = self.lib.XInternAtom(dpy, b"_NET_WM_PING", 0)
+            self._message(dpy, window, b"_NET_WM_PING", self.token, window)
+            self.lib.XSync(dpy, 0)
+            end = time.monotonic() + timeout
+            ev = XEvent()
+            while time.monotonic() < end:
+                while self.lib.XPending(dpy):
+                    self.lib.XNextEvent(dpy, ctypes.byref(ev))
+                    if (ev.type == self.CLIENT_MESSAGE and ev.xclient.l[0] == ping
+                            and ev.xclient.l[1] == self.token):
+                        return True
+                time.sleep(0.01)
+            return False
         finally:
             self.lib.XCloseDisplay(dpy)
 
@@ -322,10 +371,7 @@ class Session:
                              text=True, timeout=20)
         if check and out.returncode != 0:
             # A window that went away mid-step most often means its program died.
-            for label, p, _ in self.procs:
-                status = p.poll()
-                if status is not None and status < 0:
-                    raise Failure("%s was killed by signal %d" % (label, -status))
+            self.died()
             raise Failure("xdotool %s failed: %s" % (" ".join(map(str, args)), out.stderr.strip()))
         return out.stdout
 
@@ -355,10 +401,28 @@ class Session:
         return window not in [int(w) for w in self.xdo("search", "--onlyvisible", "--name", ".*",
                                                         check=False).split()]
 
+    def died(self):
+        """Fails when a started program was killed by a signal."""
+        for label, p, _ in self.procs:
+            status = p.poll()
+            if status is not None and status < 0:
+                raise Failure("%s was killed by signal %d" % (label, -status))
+
+    def sync(self, window, timeout=10.0):
+        """Waits until the program has handled all input sent so far. Without this a
+        click could reach a menu that is about to close, which would swallow it."""
+        end = time.monotonic() + timeout
+        while not self.x11.ping(window, 0.5):
+            self.died()
+            if time.monotonic() > end:
+                raise Failure("the window %d does not answer for %.0f s (frozen?)" % (window, timeout))
+
     def click(self, window, x, y):
+        self.sync(window)
         self.xdo("mousemove", "--window", window, x, y, "click", 1)
 
     def focus(self, window):
+        self.sync(window)
         self.xdo("windowfocus", "--sync", window)
 
     def key(self, window, *keys):
@@ -475,6 +539,7 @@ class Main:
         # mouse has no item active; one reached by the keyboard has its first active.
         self.s.focus(self.win)
         self.s.click(self.win, 12, self.menu_height // 2)
+        self.s.sync(self.win)
         downs = items.index(item) + (0 if index else 1)
         self.s.xdo("key", *(["Right"] * index + ["Down"] * downs + ["Return"]))
 
