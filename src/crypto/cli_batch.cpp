@@ -98,6 +98,16 @@ BatchPlan PlanBatch(const QStringList& inputs, const QString& outDir, bool recur
             claim(input, name);
         }
     }
+    // A file's output must not be needed as a folder for another output.
+    for (const auto& [name, input] : owners) {
+        for (qsizetype cut = name.indexOf(u'/'); cut > 0 && plan.error.isEmpty();
+             cut = name.indexOf(u'/', cut + 1)) {
+            const auto folder = owners.find(name.left(cut));
+            if (folder != owners.end())
+                plan.error = QStringLiteral("\"%1\" and \"%2\" would both be written to \"%3\"")
+                                 .arg(folder->second, input, out + u'/' + folder->first);
+        }
+    }
     if (!plan.error.isEmpty()) plan.jobs.clear();
     return plan;
 }
