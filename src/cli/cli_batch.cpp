@@ -85,7 +85,9 @@ BatchPlan PlanBatch(const QStringList& inputs, const QString& outDir, bool recur
         const QString clean = QDir::cleanPath(input);
         const QFileInfo info(clean);
         const QString name = info.fileName();
-        if (recursive && info.isDir() && !info.isSymLink()) {
+        // A folder named on the command line is taken even through a link; links
+        // met inside it are not followed.
+        if (recursive && info.isDir()) {
             std::vector<QString> files;
             Walk(clean, QString(), outCanonical, plan, files);
             for (const QString& rel : files)

@@ -240,7 +240,10 @@ int Crypt(const QStringList& args) {
             PrintError(QStringLiteral("interrupted; the output was not written"));
         return 130;
     }
-    meter.Finish(outcome.done, outcome.total);
+    if (outcome.completed > 0)
+        meter.Finish(outcome.done, outcome.total);
+    else
+        meter.Clear();  // no 100% when nothing was written
     const std::size_t attempted =
         jobs.size() + failures.size();  // a folder that could not be read counts too
     failures.insert(failures.end(), outcome.failures.begin(), outcome.failures.end());
