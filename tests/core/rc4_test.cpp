@@ -1,3 +1,5 @@
+#include "rc4.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -5,8 +7,6 @@
 #include <numeric>
 #include <random>
 #include <vector>
-
-#include "rc4.h"
 
 namespace zandrel {
 namespace {
