@@ -147,8 +147,8 @@ RunOutcome RunJobs(const std::vector<Job>& jobs, const QByteArray& keyCodes, int
             const Job& job = jobs[k];
             Rc4 cipher;
             FileRun run(cipher);
-            run.SetWriteBehind(
-                true);  // no event loop to serve: write while the next block is enciphered
+            // No event loop to serve: write while the next block is enciphered.
+            run.SetWriteBehind(true);
             std::int64_t counted = 0, share = estimate[k];
             bool aborted = false;
             if (makeFolders) QDir().mkpath(QFileInfo(job.output).absolutePath());
