@@ -372,6 +372,13 @@ TEST_F(CliTest, RecursiveBatchMirrorsTheTree) {
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
     EXPECT_TRUE(lines.last().startsWith("100%  71.4 KiB / 71.4 KiB  ")) << r.err.toStdString();
     EXPECT_TRUE(lines.last().endsWith("0:00 left")) << r.err.toStdString();
+
+    // A folder named on the command line through a link is walked under the link's name.
+    ASSERT_TRUE(QFile::link(QStringLiteral("tree/sub"), Path("sublink")));
+    const Result viaLink = Cli({"crypt", "-r", "--out-dir", "enc2", "sublink"}, "pw\n");
+    EXPECT_EQ(viaLink.status, 0) << viaLink.err.toStdString();
+    EXPECT_EQ(Read("enc2/sublink/deeper/low"), ByteWiseRc4(Read("tree/sub/deeper/low"), "pw"));
+    EXPECT_EQ(Read("enc2/sublink/mid"), ByteWiseRc4(Read("tree/sub/mid"), "pw"));
 }
 
 TEST_F(CliTest, ProgressOnlyWhenAskedForOffATerminal) {
