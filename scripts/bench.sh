@@ -7,7 +7,16 @@
 # Large files go to a temporary folder under /tmp and are removed at the end.
 #
 # Usage: scripts/bench.sh [cipher] [batch] [file]   (no argument: every section)
+#
+# The kernel shares the CPU equally between login sessions (autogroups), so on a
+# machine that others use too, a session gets about one core's share however many
+# threads it runs. BENCH_AUTOGROUP_NICE=-15 (as root) runs the script in a session
+# of its own with that larger share, so that both cores can be measured.
 set -euo pipefail
+if [[ -n ${BENCH_AUTOGROUP_NICE:-} && -z ${ZANDREL_BENCH_SESSION:-} ]]; then
+    exec setsid --wait env ZANDREL_BENCH_SESSION=1 bash -c \
+        'echo "$1" > /proc/self/autogroup && exec bash "$2" "${@:3}"' _ "$BENCH_AUTOGROUP_NICE" "$0" "$@" </dev/null
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build-release"
