@@ -188,6 +188,7 @@ RunOutcome RunJobs(const std::vector<Job>& jobs, const QByteArray& keyCodes, int
                                                   std::max<std::size_t>(jobs.size(), 1)));
     std::atomic<int> running{count};
     std::vector<std::thread> pool;
+    pool.reserve(std::size_t(count));
     for (int t = 0; t < count; ++t)
         pool.emplace_back([&] {
             work();
