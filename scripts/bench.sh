@@ -114,7 +114,6 @@ seconds() {
     end=$(date +%s%N)
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ossl_and_sync() { "${ossl[@]}" -K "$key" -in "$1" -out "$2" && sync "$2"; }
 
 whole_file_section() {
