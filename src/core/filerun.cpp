@@ -321,17 +321,12 @@ private:
     std::deque<Buffer*> free_, read_, toWrite_;
     std::int64_t written_ = 0;
     // Writeback goes on while the run does: each window of output is sent to disk
-    // once written, and the window before must be on disk by then. The flush at
-    // the end has little left to do, and dirty memory stays bounded.
+    // once written, without waiting for it, so the flush at the end has little
+    // left to do. (Waiting for the window before made runs slower and Cancel later.)
     static constexpr std::int64_t kWritebackWindow = std::int64_t(16) << 20;
-    std::int64_t started_ = 0, startedBefore_ = 0;
+    std::int64_t started_ = 0;
     void StartWriteback(std::int64_t upTo) {
         ::sync_file_range(out_, started_, off_t(upTo - started_), SYNC_FILE_RANGE_WRITE);
-        if (started_ > startedBefore_)
-            ::sync_file_range(
-                out_, startedBefore_, off_t(started_ - startedBefore_),
-                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        startedBefore_ = started_;
         started_ = upTo;
     }
     bool stop_ = false;
