@@ -54,8 +54,9 @@ public:
     UserDialogs& Dialogs() { return dialogs_; }
     SettingsStore& Settings() { return settings_; }
     QString ReadSetting(const QString& key) const { return settings_.ReadSetting(key); }
-    void WriteSetting(const QString& key, const QString& value) {
-        settings_.WriteSetting(key, value);
+    // False when the store could not be written; Settings().WriteFailure() says why.
+    bool WriteSetting(const QString& key, const QString& value) {
+        return settings_.WriteSetting(key, value);
     }
 
     // The clock of log entries and run blocks; tests may replace it.

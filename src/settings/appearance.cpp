@@ -9,6 +9,7 @@
 #include "app/uicommon.h"
 #include "settings/frmInput.h"
 #include "settings/frmOps.h"
+#include "settings/lock.h"
 #include "settings/readingrules.h"
 #include "settings/swatch.h"
 
@@ -30,8 +31,20 @@ std::array<QWidget*, 5> ColouredBoxes(frmMain& m) {
 }  // namespace
 
 void ApplyColors(AppContext& app) {
-    if (app.ReadSetting(kInterfaceKey).isEmpty()) app.WriteSetting(kInterfaceKey, QStringLiteral("&H00C0FFC0&"));
-    if (app.ReadSetting(kFontKey).isEmpty()) app.WriteSetting(kFontKey, QStringLiteral("&H00800000&"));
+    // Making the Options dialog runs this routine again inside itself; a failure is
+    // told once, by the outer call.
+    static int depth = 0;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } nested;
+    SettingsStore::Values defaults;
+    if (app.ReadSetting(kInterfaceKey).isEmpty()) defaults.append({kInterfaceKey, QStringLiteral("&H00C0FFC0&")});
+    if (app.ReadSetting(kFontKey).isEmpty()) defaults.append({kFontKey, QStringLiteral("&H00800000&")});
+    // An unreadable store has been named to the user already and is left alone.
+    if (!defaults.isEmpty() && app.Settings().Readable() && !app.Settings().WriteSettings(defaults) &&
+        depth == 1)
+        ReportWriteFailure(app, nullptr, QStringLiteral("Colors Not Saved!"));
 
     // Each window is touched in turn, so the main window, the Options dialog and the
     // password dialog come into being in that order; the Options dialog's load step

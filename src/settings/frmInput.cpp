@@ -11,6 +11,8 @@
 #include "app/frmMain.h"
 #include "app/mLoad.h"
 #include "app/uicommon.h"
+#include "settings/focusmark.h"
+#include "settings/lock.h"
 #include "settings/lockrecord.h"
 
 namespace zandrel {
@@ -47,6 +49,11 @@ frmInput::frmInput(AppContext& app) : app_(app) {
 
     connect(cmdOK, &QPushButton::clicked, this, &frmInput::cmdOK_Click);
 
+    // Typing goes from the new password to its confirmation, then to the button.
+    setTabOrder(txtInput, txtInput2);
+    setTabOrder(txtInput2, cmdOK);
+    new FocusMark(this);
+
     outerHeight_ = kVerifyHeight;
     ApplyHeight();
     outerHeight_ = 0;
@@ -81,6 +88,11 @@ void frmInput::ApplyHeight() {
     int frame = frameGeometry().height() - geometry().height();
     if (frame <= 0) frame = Px(kFrameTwips);
     setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight_) - frame));
+    // What the height cuts off is hidden, so that Tab never takes the focus there
+    // (the second box of the start-up prompt).
+    for (QWidget* w : {static_cast<QWidget*>(lblHeader[1]), static_cast<QWidget*>(txtInput2),
+                       static_cast<QWidget*>(shpBorder[3])})
+        w->setVisible(w->geometry().bottom() < height());
 }
 
 void frmInput::cmdOK_Click() {
@@ -99,12 +111,13 @@ void frmInput::SetModeOK() {
     // Nothing changes unless the new record is really in the store.
     QString record;
     QString error;
-    if (HashPasswordRecord(first, record, error) &&
-        !app_.Settings().WriteSetting(QStringLiteral("Access"), record))
-        error = app_.Settings().WriteFailure();
-    if (!error.isEmpty()) {
+    if (!HashPasswordRecord(first, record, error)) {
         Message(QStringLiteral("Password Not Set!\n\n") + error);
         app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        return;
+    }
+    if (!app_.Settings().WriteSetting(QStringLiteral("Access"), record)) {
+        ReportWriteFailure(app_, this, QStringLiteral("Password Not Set!"));
         return;
     }
     app_.AddLog(QStringLiteral("Password Set"));

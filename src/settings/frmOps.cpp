@@ -9,9 +9,11 @@
 
 #include "app/appcontext.h"
 #include "app/uicommon.h"
+#include "settings/focusmark.h"
 #include "settings/appearance.h"
 #include "settings/frmInput.h"
 #include "settings/frmPal.h"
+#include "settings/lock.h"
 #include "settings/lockrecord.h"
 #include "settings/readingrules.h"
 #include "settings/swatch.h"
@@ -93,6 +95,7 @@ frmOps::frmOps(AppContext& app) : app_(app) {
     cmdOK->setDefault(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmOps::cmdOK_Click);
+    new FocusMark(this);
     connect(picC[0], &Swatch::clicked, this, [this] { picC_Click(0); });
     connect(picC[1], &Swatch::clicked, this, [this] { picC_Click(1); });
 }
@@ -122,25 +125,28 @@ void frmOps::picC_Click(int index) {
 }
 
 void frmOps::cmdOK_Click() {
+    SettingsStore::Values values;
     if (PassClicked) {
         if (chkPass->checkState() == Qt::Checked) {
             app_.InputForm().ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
                                        QStringLiteral("Confirm Password"), QStringLiteral("*"),
                                        frmInput::kSetHeight);
         } else {
-            const ShiftResult record = app_.ShiftText(kNoPasswordMarker, kScrambleOffset);
-            if (!app_.Settings().WriteSetting(QStringLiteral("Access"), record.text)) {
-                const QString error = app_.Settings().WriteFailure();
-                app_.Dialogs().Message(this, QStringLiteral("Password Not Removed!\n\n") + error);
-                app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
-            }
+            values.append({QStringLiteral("Access"), app_.ShiftText(kNoPasswordMarker, kScrambleOffset).text});
         }
     }
-    app_.WriteSetting(QStringLiteral("Mask Key"), StateText(chkHideKey));
-    app_.WriteSetting(QStringLiteral("Log"), StateText(chkLog));
-    app_.WriteSetting(QStringLiteral("ToFile"), StateText(chkCryptToFile));
-    app_.WriteSetting(QStringLiteral("I-Color"), QString::number(ToBgr(BackColor(picC[0]))));
-    app_.WriteSetting(QStringLiteral("F-Color"), QString::number(ToBgr(BackColor(picC[1]))));
+    values.append({QStringLiteral("Mask Key"), StateText(chkHideKey)});
+    values.append({QStringLiteral("Log"), StateText(chkLog)});
+    values.append({QStringLiteral("ToFile"), StateText(chkCryptToFile)});
+    values.append({QStringLiteral("I-Color"), QString::number(ToBgr(BackColor(picC[0])))});
+    values.append({QStringLiteral("F-Color"), QString::number(ToBgr(BackColor(picC[1])))});
+    // All or nothing: options that did not reach the store are neither applied nor
+    // logged as set, and the next Options dialog shows what the store holds.
+    if (!app_.Settings().WriteSettings(values)) {
+        ReportWriteFailure(app_, this, QStringLiteral("Options Not Set!"));
+        close();
+        return;
+    }
     ApplyColors(app_);
     ApplyOptions(app_);
     app_.AddLog(QStringLiteral("Options Set (Mask Key = ") + StateText(chkHideKey) + u'\t' +

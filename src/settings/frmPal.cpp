@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/uicommon.h"
+#include "settings/focusmark.h"
 #include "settings/appearance.h"
 #include "settings/frmOps.h"
 #include "settings/readingrules.h"
@@ -34,6 +35,7 @@ frmPal::frmPal(AppContext& app) : app_(app) {
         connect(s, &Swatch::clicked, this, [this, i] { picColor_Click(i); });
         picColor[std::size_t(i)] = s;
     }
+    new FocusMark(this);
 }
 
 void frmPal::Load() {

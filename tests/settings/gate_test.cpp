@@ -10,6 +10,7 @@
 #include "settings/frmInput.h"
 #include "settings/lock.h"
 #include "support/appfixture.h"
+#include "focus.h"
 
 namespace zandrel::test {
 namespace {
@@ -140,6 +141,40 @@ TEST_F(GateTest, ClosingThePromptEndsTheProgram) {
     EXPECT_FALSE(Log().contains(kGranted));
 }
 
+TEST_F(GateTest, PromptTabNeverReachesTheHiddenBox) {
+    frmInput& prompt = StartLocked(HashRecord(QStringLiteral("pw")));
+    Activate(prompt);
+    EXPECT_FALSE(prompt.txtInput2->isVisible());
+    ASSERT_EQ(prompt.focusWidget(), prompt.txtInput);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(prompt.focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(prompt.focusWidget(), prompt.txtInput2) << i;
+    }
+    // Typing after an even number of Tabs goes into the box that Enter checks.
+    ASSERT_EQ(prompt.focusWidget(), prompt.txtInput);
+    QTest::keyClicks(prompt.focusWidget(), QStringLiteral("pw"));
+    QTest::keyClick(prompt.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(App().MainForm().isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(GateTest, PromptMarksTheFocusedControl) {
+    ExpectFocusMarkedAlongTab(StartLocked(HashRecord(QStringLiteral("pw"))), 2);
+}
+
+// A record written by hand, without quotes, as the install step writes values.
+TEST_F(GateTest, HandWrittenUnquotedHashOpensWithItsPassword) {
+    const QString record = HashRecord(QStringLiteral("pw"));
+    WriteAll(env.settingsFile, "[Settings]\nFirst=No\nAccess=" + record.toLatin1() + "\n");
+    EXPECT_TRUE(Main(App()));
+    frmInput& prompt = App().InputForm();
+    ASSERT_TRUE(prompt.isVisible());
+    prompt.txtInput->setText(QStringLiteral("pw"));
+    prompt.cmdOK->click();
+    EXPECT_TRUE(App().MainForm().isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 class SetModeTest : public GateTest {
 protected:
     frmInput& OpenSetMode() {
@@ -239,6 +274,29 @@ TEST_F(SetModeTest, MainWindowClosingWithTheDialogOpenEndsCleanly) {
     EXPECT_EQ(Messages(Log()).last(), QStringLiteral("Zandrel Terminated Successfully"));
     EXPECT_EQ(Store().ReadSetting(kAccess), NoPasswordRecord());
 }
+
+TEST_F(SetModeTest, TabGoesFromNewPasswordToConfirmToTheButton) {
+    frmInput& d = OpenSetMode();
+    Activate(d);
+    ASSERT_EQ(d.focusWidget(), d.txtInput);
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("pw"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.txtInput2);
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("pw"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.cmdOK);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.txtInput);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.focusWidget(), d.cmdOK);
+    EXPECT_EQ(d.txtInput->text(), QStringLiteral("pw"));
+    EXPECT_EQ(d.txtInput2->text(), QStringLiteral("pw"));
+    QTest::keyClick(d.txtInput2, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(VerifyPassword(Store().ReadSetting(kAccess), QStringLiteral("pw")));
+}
+
+TEST_F(SetModeTest, MarksTheFocusedControl) { ExpectFocusMarkedAlongTab(OpenSetMode(), 3); }
 
 }  // namespace
 }  // namespace zandrel::test

@@ -15,6 +15,8 @@
 #include "settings/lock.h"
 #include "settings/swatch.h"
 #include "support/appfixture.h"
+#include "focus.h"
+#include "unwritable.h"
 
 namespace zandrel::test {
 namespace {
@@ -274,6 +276,94 @@ TEST_F(PaletteTest, PickAfterOptionsClosedPreparesTheDialogHidden) {
     // The menu shows that same dialog, pick included.
     EXPECT_EQ(&OpenOptions(), hidden);
     EXPECT_EQ(BackColor(hidden->picC[0]), BgrColor(16711680));
+}
+
+TEST_F(OptionsTest, UnwritableStoreShowsNothingAsSaved) {
+    frmOps& ops = OpenOptions();
+    const QByteArray before = ReadAll(env.settingsFile);
+    const bool autoSave = App().flags.AutoSaveLog;
+    ops.chkHideKey->click();
+    ops.chkLog->click();
+    QTest::mouseClick(ops.picC[0], Qt::LeftButton);
+    QTest::mouseClick(App().PalForm().picColor[17], Qt::LeftButton);
+    {
+        FileSizeLimit unwritable;
+        QTest::mouseClick(ops.cmdOK, Qt::LeftButton);
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Options Not Set!\n\n")));
+    EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
+    EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("ERROR !!! --- ")));
+    EXPECT_FALSE(Log().contains(QStringLiteral("Options Set")));
+    EXPECT_EQ(ReadAll(env.settingsFile), before);
+    // Nothing applied: the windows and the flags are as the store still says.
+    EXPECT_EQ(App().MainForm().txtKey->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(BackColor(App().MainForm().txtText), BgrColor(12648384));
+    EXPECT_EQ(App().flags.AutoSaveLog, autoSave);
+    frmOps& again = OpenOptions();
+    EXPECT_EQ(again.chkHideKey->checkState(), Qt::Unchecked);
+    EXPECT_EQ(again.chkLog->checkState(), Qt::Unchecked);
+    EXPECT_EQ(BackColor(again.picC[0]), BgrColor(12648384));
+}
+
+TEST_F(OptionsTest, FailedPasswordSetLeavesTheBoxAsTheStoreSays) {
+    frmOps& ops = OpenOptions();
+    QTest::mouseClick(ops.chkPass, Qt::LeftButton);
+    ops.cmdOK->click();
+    frmInput& d = App().InputForm();
+    ASSERT_TRUE(d.isVisible() && d.InSetMode());
+    d.txtInput->setText(QStringLiteral("pw"));
+    d.txtInput2->setText(QStringLiteral("pw"));
+    {
+        FileSizeLimit unwritable;
+        d.cmdOK->click();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Password Not Set!\n\n")));
+    EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
+    EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("ERROR !!! --- ")));
+    EXPECT_EQ(Store().ReadSetting(kAccess), NoPasswordRecord());
+    d.close();
+    EXPECT_EQ(OpenOptions().chkPass->checkState(), Qt::Unchecked);
+}
+
+// Out-of-range numbers of any length show the default colours and unchecked
+// boxes, and OK then stores those, not black.
+TEST_F(OptionsTest, HugeStoredNumbersShowDefaults) {
+    const QString nines(400, u'9');
+    Store().WriteSetting(QStringLiteral("I-Color"), nines);
+    Store().WriteSetting(QStringLiteral("F-Color"), u'-' + nines);
+    Store().WriteSetting(QStringLiteral("Mask Key"), nines);
+    Store().WriteSetting(QStringLiteral("Log"), QString(23, u'9'));
+    frmOps& ops = OpenOptions();
+    EXPECT_EQ(BackColor(App().MainForm().txtText), BgrColor(12648384));
+    EXPECT_EQ(ForeColor(App().MainForm().txtText), BgrColor(8388608));
+    EXPECT_EQ(BackColor(ops.picC[0]), BgrColor(12648384));
+    EXPECT_EQ(BackColor(ops.picC[1]), BgrColor(8388608));
+    EXPECT_EQ(ops.chkHideKey->checkState(), Qt::Unchecked);
+    EXPECT_EQ(ops.chkLog->checkState(), Qt::Unchecked);
+    EXPECT_EQ(App().MainForm().txtKey->echoMode(), QLineEdit::Normal);
+    ops.cmdOK->click();
+    EXPECT_EQ(Store().ReadSetting(QStringLiteral("I-Color")), QStringLiteral("12648384"));
+    EXPECT_EQ(Store().ReadSetting(QStringLiteral("F-Color")), QStringLiteral("8388608"));
+    EXPECT_EQ(Store().ReadSetting(QStringLiteral("Mask Key")), QStringLiteral("0"));
+}
+
+TEST_F(OptionsTest, FocusedControlIsMarked) {
+    // Four check boxes, two swatches and OK.
+    ExpectFocusMarkedAlongTab(OpenOptions(), 7);
+}
+
+TEST_F(PaletteTest, FocusedSwatchIsMarkedAndSpacePicksIt) {
+    frmOps& ops = OpenOptions();
+    QTest::mouseClick(ops.picC[0], Qt::LeftButton);
+    frmPal& pal = App().PalForm();
+    pal.picColor[0]->setFocus(Qt::TabFocusReason);
+    ExpectFocusMarkedAlongTab(pal, 3);
+    EXPECT_EQ(pal.focusWidget(), pal.picColor[3]);
+    QTest::keyClick(pal.picColor[3], Qt::Key_Space);
+    EXPECT_EQ(LastMessage(Log()), QStringLiteral("Interface color changed to 12648447"));
+    EXPECT_EQ(App().PalIfExists(), nullptr);
 }
 
 }  // namespace
