@@ -19,7 +19,8 @@ bool Main(AppContext& app) {
 
     // A store that cannot be read is named to the user and left untouched: no
     // first-run stage writes into it, and it reads as one without a lock record.
-    if (CheckStoreReadable(app) && app.ReadSetting(QStringLiteral("First")).isEmpty()) FirstRunSetup(app);
+    if (CheckStoreReadable(app) && app.ReadSetting(QStringLiteral("First")).isEmpty())
+        FirstRunSetup(app);
 
     app.flags.AutoSaveLog = IsOn(app.ReadSetting(QStringLiteral("Log")));
 

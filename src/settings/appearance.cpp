@@ -39,11 +39,13 @@ void ApplyColors(AppContext& app) {
         ~Depth() { --depth; }
     } nested;
     SettingsStore::Values defaults;
-    if (app.ReadSetting(kInterfaceKey).isEmpty()) defaults.append({kInterfaceKey, QStringLiteral("&H00C0FFC0&")});
-    if (app.ReadSetting(kFontKey).isEmpty()) defaults.append({kFontKey, QStringLiteral("&H00800000&")});
+    if (app.ReadSetting(kInterfaceKey).isEmpty())
+        defaults.append({kInterfaceKey, QStringLiteral("&H00C0FFC0&")});
+    if (app.ReadSetting(kFontKey).isEmpty())
+        defaults.append({kFontKey, QStringLiteral("&H00800000&")});
     // An unreadable store has been named to the user already and is left alone.
-    if (!defaults.isEmpty() && app.Settings().Readable() && !app.Settings().WriteSettings(defaults) &&
-        depth == 1)
+    if (!defaults.isEmpty() && app.Settings().Readable() &&
+        !app.Settings().WriteSettings(defaults) && depth == 1)
         ReportWriteFailure(app, nullptr, QStringLiteral("Colors Not Saved!"));
 
     // Each window is touched in turn, so the main window, the Options dialog and the

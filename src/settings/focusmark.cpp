@@ -16,12 +16,15 @@ FocusMark::FocusMark(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { Follow(now); });
 }
 
 void FocusMark::Follow(QWidget* focused) {
     if (target_) target_->removeEventFilter(this);
-    target_ = (focused && focused != parentWidget() && parentWidget()->isAncestorOf(focused)) ? focused : nullptr;
+    target_ = (focused && focused != parentWidget() && parentWidget()->isAncestorOf(focused))
+                  ? focused
+                  : nullptr;
     if (!target_) {
         hide();
         return;
@@ -45,11 +48,14 @@ void FocusMark::Place() {
 bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
     if (watched == target_) {
         switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide: Place(); break;
-        default: break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                Place();
+                break;
+            default:
+                break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -9,8 +9,8 @@
 
 #include "app/appcontext.h"
 #include "app/uicommon.h"
-#include "settings/focusmark.h"
 #include "settings/appearance.h"
+#include "settings/focusmark.h"
 #include "settings/frmInput.h"
 #include "settings/frmPal.h"
 #include "settings/lock.h"
@@ -132,7 +132,8 @@ void frmOps::cmdOK_Click() {
                                        QStringLiteral("Confirm Password"), QStringLiteral("*"),
                                        frmInput::kSetHeight);
         } else {
-            values.append({QStringLiteral("Access"), app_.ShiftText(kNoPasswordMarker, kScrambleOffset).text});
+            values.append({QStringLiteral("Access"),
+                           app_.ShiftText(kNoPasswordMarker, kScrambleOffset).text});
         }
     }
     values.append({QStringLiteral("Mask Key"), StateText(chkHideKey)});

@@ -4,8 +4,8 @@
 
 #include "app/appcontext.h"
 #include "app/uicommon.h"
-#include "settings/focusmark.h"
 #include "settings/appearance.h"
+#include "settings/focusmark.h"
 #include "settings/frmOps.h"
 #include "settings/readingrules.h"
 #include "settings/swatch.h"

@@ -28,8 +28,8 @@ bool ReadDecimal(QStringView text, qsizetype& pos, double& value) {
     if (number.empty() || number == ".") return false;
     // from_chars ignores the C locale that Qt takes from the environment.
     double magnitude = 0;
-    const auto [end, ec] =
-        std::from_chars(number.data(), number.data() + number.size(), magnitude, std::chars_format::fixed);
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), magnitude,
+                                           std::chars_format::fixed);
     if (ec == std::errc::result_out_of_range)
         magnitude = wholeNonZero ? std::numeric_limits<double>::infinity() : 0.0;
     else if (ec != std::errc() || end != number.data() + number.size())

@@ -28,7 +28,9 @@ struct StoreFile {
     QString error;  // why the file cannot be read as a whole; empty when it can
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 QByteArray TrimBlanks(const QByteArray& b) {
     qsizetype from = 0;
@@ -59,7 +61,10 @@ QString DecodeText(const QByteArray& bytes) {
             ++i;
             continue;
         }
-        const int len = (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+        const int len = (b >= 0xC2 && b <= 0xDF)   ? 2
+                        : (b >= 0xE0 && b <= 0xEF) ? 3
+                        : (b >= 0xF0 && b <= 0xF4) ? 4
+                                                   : 0;
         char32_t cp = 0;
         bool ok = len > 0 && i + len <= n;
         if (ok) {
@@ -128,8 +133,8 @@ QByteArray EscapeName(const QString& name) {
         const char16_t c = qc.unicode();
         if (c == u'/') {
             out += '\\';
-        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                   c == u'-' || c == u'_' || c == u'.') {
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.') {
             out += char(c);
         } else if (c <= 0xFF) {
             out += '%' + QByteArray::number(int(c), 16).toUpper().rightJustified(2, '0');
@@ -158,31 +163,49 @@ bool Unquote(const QString& v, QString& out) {
         const char16_t e = v[i + 1].unicode();
         i += 2;
         switch (e) {
-        case u'a': out += u'\a'; break;
-        case u'b': out += u'\b'; break;
-        case u'f': out += u'\f'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'v': out += u'\v'; break;
-        case u'"':
-        case u'\'':
-        case u'?':
-        case u'\\': out += QChar(e); break;
-        case u'x': {
-            unsigned value = 0;
-            for (int d; i < last && (d = HexDigit(v[i].unicode())) >= 0; ++i) value = ((value << 4) | unsigned(d)) & 0xFFFFu;
-            out += QChar(char16_t(value));
-            break;
-        }
-        default:
-            if (e >= u'0' && e <= u'7') {
-                unsigned value = e - u'0';
-                for (; i < last && v[i] >= u'0' && v[i] <= u'7'; ++i) value = ((value << 3) | (v[i].unicode() - u'0')) & 0xFFFFu;
+            case u'a':
+                out += u'\a';
+                break;
+            case u'b':
+                out += u'\b';
+                break;
+            case u'f':
+                out += u'\f';
+                break;
+            case u'n':
+                out += u'\n';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            case u't':
+                out += u'\t';
+                break;
+            case u'v':
+                out += u'\v';
+                break;
+            case u'"':
+            case u'\'':
+            case u'?':
+            case u'\\':
+                out += QChar(e);
+                break;
+            case u'x': {
+                unsigned value = 0;
+                for (int d; i < last && (d = HexDigit(v[i].unicode())) >= 0; ++i)
+                    value = ((value << 4) | unsigned(d)) & 0xFFFFu;
                 out += QChar(char16_t(value));
+                break;
             }
-            // Qt drops any other escaped character; so does this reader.
-            break;
+            default:
+                if (e >= u'0' && e <= u'7') {
+                    unsigned value = e - u'0';
+                    for (; i < last && v[i] >= u'0' && v[i] <= u'7'; ++i)
+                        value = ((value << 3) | (v[i].unicode() - u'0')) & 0xFFFFu;
+                    out += QChar(char16_t(value));
+                }
+                // Qt drops any other escaped character; so does this reader.
+                break;
         }
     }
     // Qt doubles a leading "@" so that the text is not taken for one of its types.
@@ -202,8 +225,8 @@ bool IsPlain(const QString& v) {
     if (v.front() == u' ' || v.back() == u' ' || v.front() == u'@') return false;
     for (const QChar qc : v) {
         const char16_t c = qc.unicode();
-        if (c < 0x20 || c == 0x7F || c == u'"' || c == u'\\' || c == u',' || c == u';' || c == u'=' ||
-            QChar::isSurrogate(c))
+        if (c < 0x20 || c == 0x7F || c == u'"' || c == u'\\' || c == u',' || c == u';' ||
+            c == u'=' || QChar::isSurrogate(c))
             return false;
     }
     return true;
@@ -244,7 +267,8 @@ QString LineCheck(const QByteArray& text, qsizetype number) {
     const QByteArray t = TrimBlanks(text);
     if (t.isEmpty() || t.startsWith(';')) return QString();
     if (t.startsWith('[') ? t.endsWith(']') : t.contains('=')) return QString();
-    return QStringLiteral("line %1 is neither a section, a comment nor a key with a value").arg(number);
+    return QStringLiteral("line %1 is neither a section, a comment nor a key with a value")
+        .arg(number);
 }
 
 StoreFile Load(const QString& path) {
@@ -299,7 +323,9 @@ QByteArray Serialize(const StoreFile& f) {
     return out;
 }
 
-bool IsSectionLine(const QByteArray& t) { return t.startsWith('[') && t.endsWith(']'); }
+bool IsSectionLine(const QByteArray& t) {
+    return t.startsWith('[') && t.endsWith(']');
+}
 
 // The line index of the key in the section (its last line when it appears more
 // than once, as Qt reads it), or -1.
@@ -375,24 +401,30 @@ bool SettingsStore::Readable(QString* why) const {
 QString SettingsStore::ReadFailure() const {
     QString why;
     Readable(&why);
-    return QStringLiteral("The settings file %1 could not be read (%2). It has been left as it is; "
-                          "repair or remove it.")
+    return QStringLiteral(
+               "The settings file %1 could not be read (%2). It has been left as it is; "
+               "repair or remove it.")
         .arg(file_, why);
 }
 
 QString SettingsStore::WriteFailure() const {
-    if (writeError_.isEmpty()) return QStringLiteral("The settings file %1 could not be written.").arg(file_);
-    return QStringLiteral("The settings file %1 could not be written (%2).").arg(file_, writeError_);
+    if (writeError_.isEmpty())
+        return QStringLiteral("The settings file %1 could not be written.").arg(file_);
+    return QStringLiteral("The settings file %1 could not be written (%2).")
+        .arg(file_, writeError_);
 }
 
-bool SettingsStore::WriteSetting(const QString& key, const QString& value) { return WriteSettings({{key, value}}); }
+bool SettingsStore::WriteSetting(const QString& key, const QString& value) {
+    return WriteSettings({{key, value}});
+}
 
 bool SettingsStore::WriteSettings(const Values& values) {
     writeError_.clear();
     StoreFile f = Load(file_);
     if (!f.error.isEmpty()) {
         // Never write over what could not be read: the user may still repair it.
-        writeError_ = QStringLiteral("it could not be read: %1; it has been left as it is").arg(f.error);
+        writeError_ =
+            QStringLiteral("it could not be read: %1; it has been left as it is").arg(f.error);
         return false;
     }
     const QByteArray before = Serialize(f);
@@ -415,7 +447,9 @@ bool SettingsStore::WriteSettings(const Values& values) {
     // A short write (a full disk, a file size limit) is no error to Qt, which would
     // then put the cut-off file in place of the store: check what reached the disk.
     if (out.size() != after.size()) {
-        writeError_ = QStringLiteral("only %1 of its %2 bytes could be written").arg(out.size()).arg(after.size());
+        writeError_ = QStringLiteral("only %1 of its %2 bytes could be written")
+                          .arg(out.size())
+                          .arg(after.size());
         out.cancelWriting();
         return false;
     }

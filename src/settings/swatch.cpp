@@ -16,13 +16,14 @@ Swatch::Swatch(QWidget* parent) : QFrame(parent) {
 
 void Swatch::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!event->isAutoRepeat()) emit clicked();
-        event->accept();
-        return;
-    default: QFrame::keyPressEvent(event);
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) emit clicked();
+            event->accept();
+            return;
+        default:
+            QFrame::keyPressEvent(event);
     }
 }
 

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
-#include "crypto/codepage.h"
 #include "crypto/shifttext.h"
+
+#include <gtest/gtest.h>
 
 #include <QLocale>
 #include <clocale>
+
+#include "crypto/codepage.h"
 
 namespace zandrel {
 namespace {
@@ -18,7 +19,8 @@ QString Codes(std::initializer_list<int> codes) {
 // The comma-decimal run of this executable must really run under such a locale,
 // or its cases prove nothing.
 TEST(ShiftText, RunsUnderTheLocaleItWasGiven) {
-    if (qEnvironmentVariableIsEmpty("ZANDREL_TEST_DECIMAL_COMMA")) GTEST_SKIP() << "not the comma-decimal run";
+    if (qEnvironmentVariableIsEmpty("ZANDREL_TEST_DECIMAL_COMMA"))
+        GTEST_SKIP() << "not the comma-decimal run";
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
 }

@@ -36,7 +36,8 @@ inline void ExpectFocusMarkedAlongTab(QWidget& window, int count) {
         const QImage marked = window.grab().toImage();
         f->clearFocus();
         const QImage plain = window.grab().toImage();
-        EXPECT_GT(MarkPixels(window, f, marked, plain), 0) << f->metaObject()->className() << " " << i;
+        EXPECT_GT(MarkPixels(window, f, marked, plain), 0)
+            << f->metaObject()->className() << " " << i;
         f->setFocus(Qt::TabFocusReason);
         QTest::keyClick(f, Qt::Key_Tab);
         ASSERT_NE(window.focusWidget(), f) << i;

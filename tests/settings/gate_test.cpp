@@ -7,10 +7,10 @@
 #include "app/logformat.h"
 #include "app/mLoad.h"
 #include "crypto/shifttext.h"
+#include "focus.h"
 #include "settings/frmInput.h"
 #include "settings/lock.h"
 #include "support/appfixture.h"
-#include "focus.h"
 
 namespace zandrel::test {
 namespace {
@@ -296,7 +296,9 @@ TEST_F(SetModeTest, TabGoesFromNewPasswordToConfirmToTheButton) {
     EXPECT_TRUE(VerifyPassword(Store().ReadSetting(kAccess), QStringLiteral("pw")));
 }
 
-TEST_F(SetModeTest, MarksTheFocusedControl) { ExpectFocusMarkedAlongTab(OpenSetMode(), 3); }
+TEST_F(SetModeTest, MarksTheFocusedControl) {
+    ExpectFocusMarkedAlongTab(OpenSetMode(), 3);
+}
 
 }  // namespace
 }  // namespace zandrel::test

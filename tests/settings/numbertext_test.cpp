@@ -1,10 +1,10 @@
+#include "settings/numbertext.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <clocale>
 #include <cmath>
-
-#include "settings/numbertext.h"
 
 namespace zandrel {
 namespace {
@@ -14,7 +14,8 @@ const QString k400Nines(400, u'9');
 // The comma-decimal run of this executable must really run under such a locale,
 // or its cases prove nothing.
 TEST(NumberText, RunsUnderTheLocaleItWasGiven) {
-    if (qEnvironmentVariableIsEmpty("ZANDREL_TEST_DECIMAL_COMMA")) GTEST_SKIP() << "not the comma-decimal run";
+    if (qEnvironmentVariableIsEmpty("ZANDREL_TEST_DECIMAL_COMMA"))
+        GTEST_SKIP() << "not the comma-decimal run";
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
 }

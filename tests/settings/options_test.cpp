@@ -9,13 +9,13 @@
 #include "app/textbox.h"
 #include "app/uicommon.h"
 #include "crypto/shifttext.h"
+#include "focus.h"
 #include "settings/frmInput.h"
 #include "settings/frmOps.h"
 #include "settings/frmPal.h"
 #include "settings/lock.h"
 #include "settings/swatch.h"
 #include "support/appfixture.h"
-#include "focus.h"
 #include "unwritable.h"
 
 namespace zandrel::test {

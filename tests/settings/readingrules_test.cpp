@@ -72,8 +72,10 @@ TEST(ReadingRules, Colours) {
 // reads unchecked, and nothing reads as on.
 TEST(ReadingRules, HugeNumbersOfAnyLength) {
     const std::uint32_t fallback = 0x00800000;
-    for (const QString& digits : {QString(23, u'9'), QString(309, u'9'), QString(400, u'9'), QString(5000, u'1')}) {
-        for (const QString& text : {digits, u'-' + digits, u'+' + digits, QStringLiteral("&H") + QString(digits.size(), u'F')}) {
+    for (const QString& digits :
+         {QString(23, u'9'), QString(309, u'9'), QString(400, u'9'), QString(5000, u'1')}) {
+        for (const QString& text : {digits, u'-' + digits, u'+' + digits,
+                                    QStringLiteral("&H") + QString(digits.size(), u'F')}) {
             SCOPED_TRACE(text.left(12).toStdString() + " of " + std::to_string(text.size()));
             EXPECT_EQ(ColorValue(text, fallback), fallback);
             EXPECT_EQ(CheckState(text), 0);

@@ -56,33 +56,42 @@ TEST_F(StoreTest, HandWrittenLinesReadExactlyAsWritten) {
         everyByte += char(b);
         everyChar += CodeToChar(std::uint8_t(b));
     }
-    const QByteArray hash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA";
+    const QByteArray hash =
+        "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA";
     const struct {
         const char* name;
         QByteArray line;  // under [Settings]
         QString key;
         QString value;
     } cases[] = {
-        {"unquoted Argon2id record", "Access=" + hash, QStringLiteral("Access"), QString::fromLatin1(hash)},
+        {"unquoted Argon2id record", "Access=" + hash, QStringLiteral("Access"),
+         QString::fromLatin1(hash)},
         {"commas, $, =, ; and blanks", "Path=/opt/a, b; c=d $HOME  e", QStringLiteral("Path"),
          QStringLiteral("/opt/a, b; c=d $HOME  e")},
         {"backslashes, one at the end too", "Path=C:\\Apps\\Zandrel\\", QStringLiteral("Path"),
          QStringLiteral("C:\\Apps\\Zandrel\\")},
-        {"blanks around the = sign", "  I-Color  =  255  ", QStringLiteral("I-Color"), QStringLiteral("255")},
-        {"a key as a person writes it", "Mask Key=1", QStringLiteral("Mask Key"), QStringLiteral("1")},
+        {"blanks around the = sign", "  I-Color  =  255  ", QStringLiteral("I-Color"),
+         QStringLiteral("255")},
+        {"a key as a person writes it", "Mask Key=1", QStringLiteral("Mask Key"),
+         QStringLiteral("1")},
         {"a key as Qt writes it", "Mask%20Key=2", QStringLiteral("Mask Key"), QStringLiteral("2")},
         {"quotes inside", "Path=say \"hi\" and \"bye", QStringLiteral("Path"),
          QStringLiteral("say \"hi\" and \"bye")},
-        {"quoted value with Qt escapes", "Path=\"a, b\\\\c\\x41\"", QStringLiteral("Path"), QStringLiteral("a, b\\cA")},
+        {"quoted value with Qt escapes", "Path=\"a, b\\\\c\\x41\"", QStringLiteral("Path"),
+         QStringLiteral("a, b\\cA")},
         {"UTF-8 text", "Path=/home/j\xC3\xBCrgen/\xE4\xB8\xAD", QStringLiteral("Path"),
          QStringLiteral("/home/j\u00FCrgen/\u4E2D")},
-        {"every 8-bit code as a raw byte", "Access=" + everyByte, QStringLiteral("Access"), everyChar},
-        {"every 8-bit character in UTF-8", "Access=" + everyChar.toUtf8(), QStringLiteral("Access"), everyChar},
-        {"400 nines", "I-Color=" + QByteArray(400, '9'), QStringLiteral("I-Color"), QString(400, u'9')},
+        {"every 8-bit code as a raw byte", "Access=" + everyByte, QStringLiteral("Access"),
+         everyChar},
+        {"every 8-bit character in UTF-8", "Access=" + everyChar.toUtf8(), QStringLiteral("Access"),
+         everyChar},
+        {"400 nines", "I-Color=" + QByteArray(400, '9'), QStringLiteral("I-Color"),
+         QString(400, u'9')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray file = "; written by hand\r\n[Settings]\r\nFirst=No\r\n" + c.line + "\r\nLog=1\r\n";
+        const QByteArray file =
+            "; written by hand\r\n[Settings]\r\nFirst=No\r\n" + c.line + "\r\nLog=1\r\n";
         WriteAll(env.settingsFile, file);
         ASSERT_TRUE(Store().Readable());
         EXPECT_EQ(Store().ReadSetting(c.key), c.value);
@@ -107,7 +116,8 @@ TEST_F(StoreTest, HandWrittenLinesReadExactlyAsWritten) {
 // Store files that cannot be read as a whole: they read as empty, are never
 // written, and the start names the file and goes on as without a lock record.
 TEST_F(StoreTest, DamagedStoresAreNeverWritten) {
-    const QByteArray intact = "[Settings]\nAccess=" + NoPasswordRecord().toLatin1() + "\nFirst=No\nI-Color=255\n";
+    const QByteArray intact =
+        "[Settings]\nAccess=" + NoPasswordRecord().toLatin1() + "\nFirst=No\nI-Color=255\n";
     const struct {
         const char* name;
         QByteArray bytes;
@@ -137,7 +147,8 @@ TEST_F(StoreTest, DamagedStoresAreNeverWritten) {
         ASSERT_EQ(dialogs.messages.size(), 2);
         EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
         EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("could not be read")));
-        EXPECT_EQ(dialogs.messages[1], QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!"));
+        EXPECT_EQ(dialogs.messages[1],
+                  QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!"));
         // Byte for byte as it was, and the first-run stage left alone too.
         EXPECT_EQ(ReadAll(env.settingsFile), c.bytes);
         EXPECT_TRUE(QFile::exists(env.configDir + QStringLiteral("/ZandrelTemp.dat")));
@@ -164,7 +175,8 @@ TEST_F(StoreTest, FailedWriteLeavesNothingBehindInTheProgram) {
     const QByteArray before = ReadAll(env.settingsFile);
     {
         FileSizeLimit limit;
-        EXPECT_FALSE(Store().WriteSetting(QStringLiteral("Log"), QStringLiteral("1") + QString(100, u'1')));
+        EXPECT_FALSE(
+            Store().WriteSetting(QStringLiteral("Log"), QStringLiteral("1") + QString(100, u'1')));
     }
     EXPECT_TRUE(Store().WriteFailure().contains(env.settingsFile));
     EXPECT_EQ(Store().ReadSetting(QStringLiteral("Log")), QStringLiteral("0"));
