@@ -1,0 +1,21 @@
+#include "startgate.h"
+
+#include "appcontext.h"
+#include "frmInput.h"
+
+namespace zandrel {
+
+LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(QStringLiteral("Access"))); }
+
+bool CheckStoreReadable(AppContext& app) {
+    if (app.Settings().Readable()) return true;
+    app.Message(app.Settings().ReadFailure());
+    return false;
+}
+
+void ShowStartupPrompt(AppContext& app) {
+    app.InputForm().ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"),
+                              QString(), QStringLiteral("*"), frmInput::kVerifyHeight);
+}
+
+}  // namespace zandrel
