@@ -19,10 +19,9 @@ bool Main(AppContext& app) {
 
     // A store that cannot be read is named to the user and left untouched: no
     // first-run stage writes into it, and it reads as one without a lock record.
-    if (CheckStoreReadable(app) && app.ReadSetting(QStringLiteral("First")).isEmpty())
-        FirstRunSetup(app);
+    if (CheckStoreReadable(app) && app.ReadSetting(Setting::First).isEmpty()) FirstRunSetup(app);
 
-    app.flags.AutoSaveLog = IsOn(app.ReadSetting(QStringLiteral("Log")));
+    app.flags.AutoSaveLog = IsOn(app.ReadSetting(Setting::Log));
 
     // Start-up gate: without a lock record the program refuses to start.
     const LockState lock = ReadLockState(app);

@@ -5,7 +5,9 @@
 
 namespace zandrel {
 
-LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(QStringLiteral("Access"))); }
+LockState ReadLockState(AppContext& app) {
+    return LockStateOf(app.ReadSetting(Setting::Access));
+}
 
 bool CheckStoreReadable(AppContext& app) {
     if (app.Settings().Readable()) return true;
@@ -14,8 +16,9 @@ bool CheckStoreReadable(AppContext& app) {
 }
 
 void ShowStartupPrompt(AppContext& app) {
-    app.InputForm().ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"),
-                              QString(), QStringLiteral("*"), frmInput::kVerifyHeight);
+    app.InputForm().ShowInput(QStringLiteral("Password Protected"),
+                              QStringLiteral("Enter Password"), QString(), QStringLiteral("*"),
+                              InputMode::Verify);
 }
 
 }  // namespace zandrel

@@ -6,7 +6,9 @@
 
 namespace zandrel {
 namespace {
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 }  // namespace
 
 double LeadingNumber(const QString& text) {
@@ -30,7 +32,9 @@ double LeadingNumber(const QString& text) {
     return ReadDecimal(text, i, value) ? value : 0;
 }
 
-bool IsOn(const QString& text) { return LeadingNumber(text) == 1.0; }
+bool IsOn(const QString& text) {
+    return LeadingNumber(text) == 1.0;
+}
 
 int CheckState(const QString& text) {
     const double r = std::nearbyint(LeadingNumber(text));

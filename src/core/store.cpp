@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "codepage.h"
+#include "errors.h"
 
 namespace zandrel {
 namespace {
@@ -404,21 +405,27 @@ QString SettingsStore::ReadFailure() const {
     return QStringLiteral(
                "The settings file %1 could not be read (%2). It has been left as it is; "
                "repair or remove it.")
-        .arg(file_, why);
+        .arg(QuotedPath(file_), why);
 }
 
 QString SettingsStore::WriteFailure() const {
     if (writeError_.isEmpty())
-        return QStringLiteral("The settings file %1 could not be written.").arg(file_);
+        return QStringLiteral("The settings file %1 could not be written.").arg(QuotedPath(file_));
     return QStringLiteral("The settings file %1 could not be written (%2).")
-        .arg(file_, writeError_);
+        .arg(QuotedPath(file_), writeError_);
 }
 
 bool SettingsStore::WriteSetting(const QString& key, const QString& value) {
-    return WriteSettings({{key, value}});
+    return Write({{key, value}});
 }
 
 bool SettingsStore::WriteSettings(const Values& values) {
+    QList<std::pair<QString, QString>> named;
+    for (const auto& [key, value] : values) named.append({SettingName(key), value});
+    return Write(named);
+}
+
+bool SettingsStore::Write(const QList<std::pair<QString, QString>>& values) {
     writeError_.clear();
     StoreFile f = Load(file_);
     if (!f.error.isEmpty()) {

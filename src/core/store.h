@@ -18,11 +18,13 @@
 #include <QString>
 #include <utility>
 
+#include "settingkeys.h"
+
 namespace zandrel {
 
 class SettingsStore {
 public:
-    using Values = QList<std::pair<QString, QString>>;
+    using Values = QList<std::pair<Setting, QString>>;
 
     // The store file; the default is $XDG_CONFIG_HOME/Zandrel/Zandrel.conf.
     explicit SettingsStore(QString file = DefaultFile());
@@ -30,6 +32,10 @@ public:
     QString ReadSetting(const QString& key) const;
     // Returns false when the store could not be written; WriteFailure() says why.
     bool WriteSetting(const QString& key, const QString& value);
+    QString ReadSetting(Setting key) const { return ReadSetting(SettingName(key)); }
+    bool WriteSetting(Setting key, const QString& value) {
+        return WriteSetting(SettingName(key), value);
+    }
     // Writes all the values in one go, or none of them.
     bool WriteSettings(const Values& values);
 
@@ -45,6 +51,8 @@ public:
     static QString DefaultFile();
 
 private:
+    bool Write(const QList<std::pair<QString, QString>>& values);
+
     QString file_;
     QString writeError_;
 };

@@ -3,22 +3,19 @@
 #include <QLineEdit>
 #include <array>
 
-#include "program.h"
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
 #include "frmInput.h"
+#include "frmMain.h"
 #include "frmOps.h"
+#include "program.h"
 #include "readingrules.h"
 #include "swatch.h"
+#include "textbox.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
 
-const QString kInterfaceKey = QStringLiteral("I-Color");
-const QString kFontKey = QStringLiteral("F-Color");
-
-QColor StoredColor(Program& app, const QString& key, std::uint32_t fallback) {
+QColor StoredColor(Program& app, Setting key, std::uint32_t fallback) {
     return BgrColor(ColorValue(app.ReadSetting(key), fallback));
 }
 
@@ -37,20 +34,18 @@ void ApplyColors(Program& app) {
         Depth() { ++depth; }
         ~Depth() { --depth; }
     } nested;
-    SettingsStore::Values defaults;
-    if (app.ReadSetting(kInterfaceKey).isEmpty())
-        defaults.append({kInterfaceKey, QStringLiteral("&H00C0FFC0&")});
-    if (app.ReadSetting(kFontKey).isEmpty())
-        defaults.append({kFontKey, QStringLiteral("&H00800000&")});
+    SettingsStore::Values initial;
+    for (Setting key : {Setting::InterfaceColor, Setting::FontColor})
+        if (app.ReadSetting(key).isEmpty()) initial.append({key, SettingInitial(key)});
     // An unreadable store has been named to the user already and is left alone.
-    if (!defaults.isEmpty() && app.Settings().Readable() &&
-        !app.Settings().WriteSettings(defaults) && depth == 1)
-        ReportWriteFailure(app, nullptr, QStringLiteral("Colors Not Saved!"));
+    if (!initial.isEmpty() && app.Settings().Readable() && !app.Settings().WriteSettings(initial) &&
+        depth == 1)
+        app.ReportFailure(app.Settings().WriteFailure(), QStringLiteral("Colors Not Saved!"));
 
     // Each window is touched in turn, so the main window, the Options dialog and the
     // password dialog come into being in that order; the Options dialog's load step
     // runs this routine again on windows that already exist.
-    const QColor back = StoredColor(app, kInterfaceKey, kDefaultInterfaceColor);
+    const QColor back = StoredColor(app, Setting::InterfaceColor, kDefaultInterfaceColor);
     for (QWidget* w : ColouredBoxes(app.MainForm())) SetBackColor(w, back);
     SetBackColor(app.OpsForm().picC[0], back);
     {
@@ -59,7 +54,7 @@ void ApplyColors(Program& app) {
         SetBackColor(in.txtInput2, back);
     }
 
-    const QColor fore = StoredColor(app, kFontKey, kDefaultFontColor);
+    const QColor fore = StoredColor(app, Setting::FontColor, kDefaultFontColor);
     for (QWidget* w : ColouredBoxes(app.MainForm())) SetForeColor(w, fore);
     SetBackColor(app.OpsForm().picC[1], fore);
     {
@@ -70,21 +65,11 @@ void ApplyColors(Program& app) {
 }
 
 void ApplyOptions(Program& app) {
-    const bool mask = IsOn(app.ReadSetting(QStringLiteral("Mask Key")));
+    const bool mask = IsOn(app.ReadSetting(Setting::MaskKey));
     frmMain& m = app.MainForm();
     SetPasswordChar(m.txtFKey, mask);
     SetPasswordChar(m.txtKey, mask);
-    app.flags.AlwaysExport = IsOn(app.ReadSetting(QStringLiteral("ToFile")));
-}
-
-void ReportWriteFailure(Program& app, QWidget* parent, const QString& headline) {
-    const QString error = app.Settings().WriteFailure();
-    const QString text = headline + QStringLiteral("\n\n") + error;
-    if (parent)
-        app.Dialogs().Message(parent, text);
-    else
-        app.Message(text);
-    app.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+    app.flags.AlwaysExport = IsOn(app.ReadSetting(Setting::ToFile));
 }
 
 }  // namespace zandrel

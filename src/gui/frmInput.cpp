@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "program.h"
+#include "appearance.h"
 #include "focusmark.h"
 #include "frmMain.h"
-#include "uicommon.h"
-#include "appearance.h"
 #include "lockrecord.h"
+#include "program.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
@@ -38,7 +38,8 @@ frmInput::frmInput(Program& app) : app_(app) {
     lblHeader[0] = MakeHeader(this, Twips(120, 150, 3885, 225));
     txtInput = MakeTextBox(this, Twips(75, 450, 2835, 285));
     txtInput->setObjectName(QStringLiteral("txtInput"));
-    cmdOK = MakeButton(this, QStringLiteral("OK"), Twips(3000, 450, 1260, 270), Verdana(9.75, true));
+    cmdOK =
+        MakeButton(this, QStringLiteral("OK"), Twips(3000, 450, 1260, 270), Verdana(9.75, true));
     cmdOK->setDefault(true);
     lblHeader[1] = MakeHeader(this, Twips(60, 1020, 3885, 225));
     txtInput2 = MakeTextBox(this, Twips(60, 1350, 2835, 285));
@@ -53,28 +54,38 @@ frmInput::frmInput(Program& app) : app_(app) {
     setTabOrder(txtInput2, cmdOK);
     new FocusMark(this);
 
-    outerHeight_ = kVerifyHeight;
-    ApplyHeight();
-    outerHeight_ = 0;
+    ApplyHeight(kVerifyHeight);
 }
 
 // Nothing to prepare: the colours come from ApplyColors, the texts from ShowInput.
 void frmInput::Load() {}
 
+int frmInput::OuterHeight() const {
+    switch (mode_) {
+        case InputMode::Verify:
+            return kVerifyHeight;
+        case InputMode::Set:
+            return kSetHeight;
+        case InputMode::None:
+            break;
+    }
+    return 0;
+}
+
 bool frmInput::InVerifyMode() const {
-    return outerHeight_ == kVerifyHeight && passwordChar_ == QStringLiteral("*");
+    return mode_ == InputMode::Verify && passwordChar_ == QStringLiteral("*");
 }
 
 void frmInput::ShowInput(const QString& caption, const QString& header1, const QString& header2,
-                         const QString& passwordChar, qint16 height) {
+                         const QString& passwordChar, InputMode mode) {
     setWindowTitle(caption);
     passwordChar_ = passwordChar;
     SetPasswordChar(txtInput, !passwordChar.isEmpty());
     SetPasswordChar(txtInput2, !passwordChar.isEmpty());
     lblHeader[0]->setText(header1);
     lblHeader[1]->setText(header2);
-    outerHeight_ = height;
-    ApplyHeight();
+    mode_ = mode;
+    ApplyHeight(OuterHeight());
 
     CenterOnScreen(*this);
     ShowModeless(*this);
@@ -83,10 +94,10 @@ void frmInput::ShowInput(const QString& caption, const QString& header1, const Q
 
 // The client area is what the outer height leaves below the title bar and above
 // the lower border; the frame is the window system's once the window has been shown.
-void frmInput::ApplyHeight() {
+void frmInput::ApplyHeight(int outerHeight) {
     int frame = frameGeometry().height() - geometry().height();
     if (frame <= 0) frame = Px(kFrameTwips);
-    setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight_) - frame));
+    setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight) - frame));
     // What the height cuts off is hidden, so that Tab never takes the focus there
     // (the second box of the start-up prompt).
     for (QWidget* w : {static_cast<QWidget*>(lblHeader[1]), static_cast<QWidget*>(txtInput2),
@@ -104,19 +115,18 @@ void frmInput::cmdOK_Click() {
 void frmInput::SetModeOK() {
     const QString first = txtInput->text();
     const QString second = txtInput2->text();
-    if (first.isEmpty() || second.isEmpty()) return Message(QStringLiteral("All Fields Are Required!"));
+    if (first.isEmpty() || second.isEmpty())
+        return Message(QStringLiteral("All Fields Are Required!"));
     if (first != second) return Message(QStringLiteral("Passwords Do Not Match!"));
 
     // Nothing changes unless the new record is really in the store.
     QString record;
     QString error;
-    if (!HashPasswordRecord(first, record, error)) {
-        Message(QStringLiteral("Password Not Set!\n\n") + error);
-        app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
-        return;
-    }
-    if (!app_.Settings().WriteSetting(QStringLiteral("Access"), record)) {
-        ReportWriteFailure(app_, this, QStringLiteral("Password Not Set!"));
+    if (HashPasswordRecord(first, record, &error) &&
+        !app_.Settings().WriteSetting(Setting::Access, record))
+        error = app_.Settings().WriteFailure();
+    if (!error.isEmpty()) {
+        app_.ReportFailure(error, QStringLiteral("Password Not Set!"), this);
         return;
     }
     app_.AddLog(QStringLiteral("Password Set"));
@@ -124,7 +134,7 @@ void frmInput::SetModeOK() {
 }
 
 void frmInput::VerifyModeOK() {
-    if (VerifyPassword(app_.ReadSetting(QStringLiteral("Access")), txtInput->text())) {
+    if (VerifyPassword(app_.ReadSetting(Setting::Access), txtInput->text())) {
         app_.AddLog(QStringLiteral("Access Granted, User Authenticated, Loading Zandrel"));
         app_.ShowMain();
         CloseByOk();
@@ -134,14 +144,18 @@ void frmInput::VerifyModeOK() {
     app_.AddLog(QStringLiteral("Access Denied!"));
 }
 
-void frmInput::Message(const QString& text) { app_.Dialogs().Message(this, text); }
+void frmInput::Message(const QString& text) {
+    app_.Dialogs().Message(this, text);
+}
 
 void frmInput::CloseByOk() {
     closingByOk_ = true;
     close();
 }
 
-void frmInput::reject() { cmdOK->click(); }
+void frmInput::reject() {
+    cmdOK->click();
+}
 
 void frmInput::closeEvent(QCloseEvent* event) {
     // The start-up prompt closed without the right password: the main window must

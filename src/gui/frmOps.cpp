@@ -7,15 +7,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "program.h"
-#include "uicommon.h"
 #include "appearance.h"
 #include "focusmark.h"
 #include "frmInput.h"
 #include "frmPal.h"
 #include "lockrecord.h"
+#include "program.h"
 #include "readingrules.h"
 #include "swatch.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
@@ -38,18 +38,25 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, QRect place) {
 // The stored states: 0 unchecked, 1 checked, 2 grayed.
 void SetCheck(QCheckBox* box, int state) {
     box->setTristate(state == 2);
-    box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    box->setCheckState(state == 1   ? Qt::Checked
+                       : state == 2 ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
 }
 
 int StateOf(const QCheckBox* box) {
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        default:
+            return 0;
     }
 }
 
-QString StateText(const QCheckBox* box) { return QString::number(StateOf(box)); }
+QString StateText(const QCheckBox* box) {
+    return QString::number(StateOf(box));
+}
 
 }  // namespace
 
@@ -69,7 +76,8 @@ frmOps::frmOps(Program& app) : app_(app) {
 
     QWidget* f = fraOps;
     chkHideKey = MakeCheck(f, QStringLiteral("Mask Key"), Twips(105, 285, 1215, 285));
-    chkCryptToFile = MakeCheck(f, QStringLiteral("Always Export Text To File"), Twips(105, 570, 2895, 285));
+    chkCryptToFile =
+        MakeCheck(f, QStringLiteral("Always Export Text To File"), Twips(105, 570, 2895, 285));
     chkPass = MakeCheck(f, QStringLiteral("Password Protect Zandrel"), Twips(105, 855, 2580, 285));
     chkLog = MakeCheck(f, QStringLiteral("Auto Save Log"), Twips(90, 1770, 1650, 285));
     chkPass->installEventFilter(this);
@@ -101,11 +109,11 @@ frmOps::frmOps(Program& app) : app_(app) {
 
 void frmOps::Load() {
     PassClicked = false;
-    SetCheck(chkHideKey, CheckState(app_.ReadSetting(QStringLiteral("Mask Key"))));
-    SetCheck(chkLog, CheckState(app_.ReadSetting(QStringLiteral("Log"))));
+    SetCheck(chkHideKey, CheckState(app_.ReadSetting(Setting::MaskKey)));
+    SetCheck(chkLog, CheckState(app_.ReadSetting(Setting::Log)));
     SetCheck(chkCryptToFile, app_.flags.AlwaysExport ? 1 : 0);
     // The state test of the lock record; the decode logs once the program runs.
-    const ShiftResult decoded = app_.ShiftText(app_.ReadSetting(QStringLiteral("Access")), -kScrambleOffset);
+    const ShiftResult decoded = app_.ShiftText(app_.ReadSetting(Setting::Access), -kScrambleOffset);
     SetCheck(chkPass, decoded.ok && decoded.text == kNoPasswordMarker ? 0 : 1);
     ApplyColors(app_);
 }
@@ -119,7 +127,7 @@ bool frmOps::eventFilter(QObject* watched, QEvent* event) {
 
 void frmOps::picC_Click(int index) {
     frmPal& pal = app_.PalForm();
-    pal.Tag = index == 0 ? QStringLiteral("i") : QStringLiteral("f");
+    pal.Target = index == 0 ? PaletteTarget::Interface : PaletteTarget::Font;
     ShowModeless(pal);
 }
 
@@ -127,23 +135,24 @@ void frmOps::cmdOK_Click() {
     SettingsStore::Values values;
     if (PassClicked) {
         if (chkPass->checkState() == Qt::Checked) {
-            app_.InputForm().ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
-                                       QStringLiteral("Confirm Password"), QStringLiteral("*"),
-                                       frmInput::kSetHeight);
+            app_.InputForm().ShowInput(
+                QStringLiteral("Password"), QStringLiteral("Enter New Password"),
+                QStringLiteral("Confirm Password"), QStringLiteral("*"), InputMode::Set);
         } else {
-            values.append({QStringLiteral("Access"),
-                           app_.ShiftText(kNoPasswordMarker, kScrambleOffset).text});
+            values.append(
+                {Setting::Access, app_.ShiftText(kNoPasswordMarker, kScrambleOffset).text});
         }
     }
-    values.append({QStringLiteral("Mask Key"), StateText(chkHideKey)});
-    values.append({QStringLiteral("Log"), StateText(chkLog)});
-    values.append({QStringLiteral("ToFile"), StateText(chkCryptToFile)});
-    values.append({QStringLiteral("I-Color"), QString::number(ToBgr(BackColor(picC[0])))});
-    values.append({QStringLiteral("F-Color"), QString::number(ToBgr(BackColor(picC[1])))});
+    values.append({Setting::MaskKey, StateText(chkHideKey)});
+    values.append({Setting::Log, StateText(chkLog)});
+    values.append({Setting::ToFile, StateText(chkCryptToFile)});
+    values.append({Setting::InterfaceColor, QString::number(ToBgr(BackColor(picC[0])))});
+    values.append({Setting::FontColor, QString::number(ToBgr(BackColor(picC[1])))});
     // All or nothing: options that did not reach the store are neither applied nor
     // logged as set, and the next Options dialog shows what the store holds.
     if (!app_.Settings().WriteSettings(values)) {
-        ReportWriteFailure(app_, this, QStringLiteral("Options Not Set!"));
+        app_.ReportFailure(app_.Settings().WriteFailure(), QStringLiteral("Options Not Set!"),
+                           this);
         close();
         return;
     }
@@ -158,7 +167,9 @@ void frmOps::cmdOK_Click() {
     close();
 }
 
-void frmOps::reject() { cmdOK->click(); }
+void frmOps::reject() {
+    cmdOK->click();
+}
 
 void frmOps::closeEvent(QCloseEvent* event) {
     app_.Release(this);

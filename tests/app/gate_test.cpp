@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "frmInput.h"
 #include "frmMain.h"
 #include "logformat.h"
 #include "mLoad.h"
 #include "shifttext.h"
-#include "frmInput.h"
 #include "startgate.h"
-#include "support/focus.h"
 #include "support/appfixture.h"
+#include "support/focus.h"
 
 namespace zandrel::test {
 namespace {
@@ -23,7 +23,7 @@ const QString kGranted = QStringLiteral("Access Granted, User Authenticated, Loa
 QString HashRecord(const QString& password) {
     QString record;
     QString error;
-    EXPECT_TRUE(HashPasswordRecord(password, record, error)) << error.toStdString();
+    EXPECT_TRUE(HashPasswordRecord(password, record, &error)) << error.toStdString();
     return record;
 }
 
@@ -109,8 +109,9 @@ TEST_F(GateTest, WrongThenRightPasswordLogsInOrder) {
     EXPECT_FALSE(App().flags.QuietStart);
     EXPECT_EQ(App().InputIfExists(), nullptr);
     EXPECT_FALSE(App().Ended());
-    EXPECT_EQ(Messages(Log()), (QStringList{QStringLiteral("Zandrel Started Successfully - Waiting For Input"),
-                                            kDenied, kGranted}));
+    EXPECT_EQ(Messages(Log()),
+              (QStringList{QStringLiteral("Zandrel Started Successfully - Waiting For Input"),
+                           kDenied, kGranted}));
     EXPECT_FALSE(Log().contains(QStringLiteral("Successfully Decrypted")));
     EXPECT_FALSE(Log().contains(QStringLiteral("Successfully Encrypted")));
 }
@@ -145,7 +146,8 @@ TEST_F(GateTest, ClosingThePromptEndsTheProgram) {
 // A store that cannot be read: its file is named, the start goes on as without a
 // lock record, and neither the store nor the hand-off file is touched.
 TEST_F(GateTest, DamagedStoreIsNamedAndUnlocksNothing) {
-    const QByteArray intact = "[Settings]\nAccess=" + NoPasswordRecord().toLatin1() + "\nI-Color=255\n";
+    const QByteArray intact =
+        "[Settings]\nAccess=" + NoPasswordRecord().toLatin1() + "\nI-Color=255\n";
     const QByteArray damaged[] = {"x\"y\n" + intact,
                                   QByteArray("\x8f\x02\xfe\xc1\x00\x7f", 6) + "\n" + intact};
     const QString handOff = env.configDir + QStringLiteral("/ZandrelTemp.dat");
@@ -159,7 +161,8 @@ TEST_F(GateTest, DamagedStoreIsNamedAndUnlocksNothing) {
         ASSERT_EQ(dialogs.messages.size(), 2);
         EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
         EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("could not be read")));
-        EXPECT_EQ(dialogs.messages[1], QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!"));
+        EXPECT_EQ(dialogs.messages[1],
+                  QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!"));
         EXPECT_EQ(ReadAll(env.settingsFile), bytes);
         EXPECT_TRUE(QFile::exists(handOff));
     }
@@ -205,7 +208,7 @@ protected:
         StartProgram();
         frmInput& d = App().InputForm();
         d.ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
-                    QStringLiteral("Confirm Password"), QStringLiteral("*"), frmInput::kSetHeight);
+                    QStringLiteral("Confirm Password"), QStringLiteral("*"), InputMode::Set);
         return d;
     }
 };
@@ -220,19 +223,17 @@ TEST_F(SetModeTest, ChecksEmptyBeforeMismatchAndLetterCase) {
         const char* second;
         const char* message;
     } cases[] = {
-        {"", "", "All Fields Are Required!"},
-        {"abc", "", "All Fields Are Required!"},
-        {"", "abd", "All Fields Are Required!"},
-        {"abc", "abd", "Passwords Do Not Match!"},
-        {"abc", "ABC", "Passwords Do Not Match!"},
-        {"abc", "abc ", "Passwords Do Not Match!"},
+        {"", "", "All Fields Are Required!"},      {"abc", "", "All Fields Are Required!"},
+        {"", "abd", "All Fields Are Required!"},   {"abc", "abd", "Passwords Do Not Match!"},
+        {"abc", "ABC", "Passwords Do Not Match!"}, {"abc", "abc ", "Passwords Do Not Match!"},
     };
     for (const auto& c : cases) {
         Type(d.txtInput, QString::fromLatin1(c.first));
         Type(d.txtInput2, QString::fromLatin1(c.second));
         dialogs.messages.clear();
         QTest::keyClick(d.txtInput2, Qt::Key_Return);
-        EXPECT_EQ(dialogs.messages, QStringList{QString::fromLatin1(c.message)}) << c.first << "/" << c.second;
+        EXPECT_EQ(dialogs.messages, QStringList{QString::fromLatin1(c.message)})
+            << c.first << "/" << c.second;
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.txtInput->text(), QString::fromLatin1(c.first));
         EXPECT_EQ(Store().ReadSetting(kAccess), NoPasswordRecord());

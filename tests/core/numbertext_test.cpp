@@ -1,10 +1,10 @@
+#include "numbertext.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <clocale>
 #include <cmath>
-
-#include "numbertext.h"
 
 namespace zandrel {
 namespace {

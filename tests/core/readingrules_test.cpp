@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "readingrules.h"
+
+#include <gtest/gtest.h>
 
 namespace zandrel {
 namespace {

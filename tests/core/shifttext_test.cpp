@@ -1,10 +1,11 @@
+#include "shifttext.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <clocale>
 
 #include "codepage.h"
-#include "shifttext.h"
 
 namespace zandrel {
 namespace {

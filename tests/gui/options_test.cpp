@@ -5,18 +5,18 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
-#include "shifttext.h"
 #include "frmInput.h"
+#include "frmMain.h"
 #include "frmOps.h"
 #include "frmPal.h"
+#include "shifttext.h"
 #include "startgate.h"
-#include "support/focus.h"
-#include "swatch.h"
 #include "support/appfixture.h"
+#include "support/focus.h"
 #include "support/unwritable.h"
+#include "swatch.h"
+#include "textbox.h"
+#include "uicommon.h"
 
 namespace zandrel::test {
 namespace {
@@ -97,8 +97,10 @@ TEST_F(OptionsTest, EnterAndEscPressOk) {
         ops.chkCryptToFile->click();
         QTest::keyClick(ops.chkCryptToFile, key);
         EXPECT_EQ(App().OpsIfExists(), nullptr) << key;
-        EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("Options Set (Mask Key = 0\tCrypt To File = ")));
-        EXPECT_EQ(App().flags.AlwaysExport, Store().ReadSetting(QStringLiteral("ToFile")) == QStringLiteral("1"));
+        EXPECT_TRUE(LastMessage(Log()).startsWith(
+            QStringLiteral("Options Set (Mask Key = 0\tCrypt To File = ")));
+        EXPECT_EQ(App().flags.AlwaysExport,
+                  Store().ReadSetting(QStringLiteral("ToFile")) == QStringLiteral("1"));
     }
     EXPECT_EQ(Store().ReadSetting(QStringLiteral("ToFile")), QStringLiteral("0"));
 }
@@ -120,7 +122,8 @@ TEST_F(OptionsTest, MousePressTwiceStillOpensSetMode) {
     Store().WriteSetting(kAccess, ShiftCodes(QStringLiteral("old"), -kScrambleOffset).text);
     App().OpsForm().close();
     frmOps& ops = OpenOptions();
-    EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("Successfully Decrypted 3 characters.")));
+    EXPECT_TRUE(
+        LastMessage(Log()).startsWith(QStringLiteral("Successfully Decrypted 3 characters.")));
     ASSERT_EQ(ops.chkPass->checkState(), Qt::Checked);
     QTest::mouseClick(ops.chkPass, Qt::LeftButton);
     QTest::mouseClick(ops.chkPass, Qt::LeftButton);
@@ -135,7 +138,8 @@ TEST_F(OptionsTest, MousePressTwiceStillOpensSetMode) {
     EXPECT_EQ(d.txtInput2->echoMode(), QLineEdit::Password);
     // The Options steps went on: the dialog closed, the record waits for set mode.
     EXPECT_EQ(App().OpsIfExists(), nullptr);
-    EXPECT_EQ(Store().ReadSetting(kAccess), ShiftCodes(QStringLiteral("old"), -kScrambleOffset).text);
+    EXPECT_EQ(Store().ReadSetting(kAccess),
+              ShiftCodes(QStringLiteral("old"), -kScrambleOffset).text);
 }
 
 TEST_F(OptionsTest, MousePressOffRemovesThePassword) {
@@ -163,7 +167,8 @@ TEST_F(OptionsTest, GrayedBoxesWriteTwoBackAndLeaveAutoSaveLog) {
         EXPECT_EQ(Store().ReadSetting(QStringLiteral("Mask Key")), QStringLiteral("2"));
         EXPECT_EQ(Store().ReadSetting(QStringLiteral("Log")), QStringLiteral("2"));
         EXPECT_EQ(App().MainForm().txtKey->echoMode(), QLineEdit::Normal);
-        EXPECT_EQ(LastMessage(Log()), QStringLiteral("Options Set (Mask Key = 2\tCrypt To File = 0)"));
+        EXPECT_EQ(LastMessage(Log()),
+                  QStringLiteral("Options Set (Mask Key = 2\tCrypt To File = 0)"));
     }
 }
 
@@ -175,7 +180,8 @@ TEST_F(OptionsTest, GrayedBoxLeavesTheGrayOnceChanged) {
         QTest::mouseClick(ops.chkHideKey, Qt::LeftButton);
         seen << ops.chkHideKey->checkState();
     }
-    EXPECT_EQ(seen, (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+    EXPECT_EQ(seen,
+              (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
     // A box that never showed gray never offers it.
     QTest::mouseClick(ops.chkLog, Qt::LeftButton);
     QTest::mouseClick(ops.chkLog, Qt::LeftButton);
@@ -191,14 +197,15 @@ TEST_F(PaletteTest, SwatchesHoldTheirColoursAndTags) {
     ASSERT_NE(pal, nullptr);
     EXPECT_TRUE(pal->isVisible());
     EXPECT_FALSE(pal->isModal());
-    EXPECT_EQ(pal->Tag, QStringLiteral("i"));
+    EXPECT_EQ(pal->Target, PaletteTarget::Interface);
     EXPECT_EQ(pal->windowTitle(), QStringLiteral("Palette"));
     const char* tags[40] = {
-        "16777215", "12632319", "12640511", "12648447", "12648384", "16777152", "16761024", "16761087",
-        "14737632", "8421631",  "8438015",  "8454143",  "8454016",  "16777088", "16744576", "16744703",
-        "12632256", "255",      "33023",    "65535",    "65280",    "16776960", "16711680", "16711935",
-        "8421504",  "192",      "16576",    "49344",    "49152",    "12632064", "12582912", "12583104",
-        "4210752",  "128",      "16512",    "32896",    "32768",    "8421376",  "8388608",  "8388736",
+        "16777215", "12632319", "12640511", "12648447", "12648384", "16777152", "16761024",
+        "16761087", "14737632", "8421631",  "8438015",  "8454143",  "8454016",  "16777088",
+        "16744576", "16744703", "12632256", "255",      "33023",    "65535",    "65280",
+        "16776960", "16711680", "16711935", "8421504",  "192",      "16576",    "49344",
+        "49152",    "12632064", "12582912", "12583104", "4210752",  "128",      "16512",
+        "32896",    "32768",    "8421376",  "8388608",  "8388736",
     };
     for (int i = 0; i < 40; ++i) {
         const Swatch* s = pal->picColor[std::size_t(i)];
@@ -237,7 +244,7 @@ TEST_F(PaletteTest, LaterSwatchClickRetargetsTheOpenPalette) {
     frmOps& ops = OpenOptions();
     QTest::mouseClick(ops.picC[0], Qt::LeftButton);
     QTest::mouseClick(ops.picC[1], Qt::LeftButton);
-    EXPECT_EQ(App().PalForm().Tag, QStringLiteral("f"));
+    EXPECT_EQ(App().PalForm().Target, PaletteTarget::Font);
     QTest::mouseClick(App().PalForm().picColor[17], Qt::LeftButton);
     EXPECT_EQ(LastMessage(Log()), QStringLiteral("Font color changed to 255"));
     EXPECT_EQ(BackColor(ops.picC[0]), BgrColor(12648384));
