@@ -1,17 +1,21 @@
 #include "app/uicommon.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QProxyStyle>
 #include <QWidget>
 
 // The icon lives in this library; a static library's resources must be registered.
-static void RegisterResources() { Q_INIT_RESOURCE(zandrel); }
+static void RegisterResources() {
+    Q_INIT_RESOURCE(zandrel);
+}
 
 namespace zandrel {
 namespace {
@@ -25,6 +29,29 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+
+// Qt presses a focused button on Space only; Enter must press it too, in the main
+// window as well as in dialogs.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+};
+
+QObject* EnterFilter() {
+    static QObject* filter = new EnterPressesButton(qApp);
+    return filter;
+}
 
 QStyle* MaskStyle() {
     static QStyle* style = [] {
@@ -41,7 +68,8 @@ struct ColorRoles {
 };
 ColorRoles RolesOf(const QWidget* w) {
     if (w->inherits("QAbstractButton")) return {QPalette::Button, QPalette::ButtonText};
-    if (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea")) return {QPalette::Base, QPalette::Text};
+    if (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea"))
+        return {QPalette::Base, QPalette::Text};
     return {QPalette::Window, QPalette::WindowText};
 }
 
@@ -61,6 +89,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect place, co
     b->setFont(font);
     SetBackColor(b, kGreyFace);
     b->setAutoDefault(false);
+    b->installEventFilter(EnterFilter());
     return b;
 }
 
@@ -101,8 +130,12 @@ void SetForeColor(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-QColor BackColor(const QWidget* w) { return w->palette().color(RolesOf(w).back); }
-QColor ForeColor(const QWidget* w) { return w->palette().color(RolesOf(w).fore); }
+QColor BackColor(const QWidget* w) {
+    return w->palette().color(RolesOf(w).back);
+}
+QColor ForeColor(const QWidget* w) {
+    return w->palette().color(RolesOf(w).fore);
+}
 
 void SetPasswordChar(QLineEdit* box, bool masked) {
     box->setStyle(MaskStyle());

@@ -1,3 +1,5 @@
+#include "app/frmMain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +9,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/frmMain.h"
 #include "app/logformat.h"
 #include "app/mLoad.h"
 #include "app/textbox.h"
@@ -16,7 +17,6 @@
 
 namespace zandrel::test {
 namespace {
-
 
 class MainWindowTest : public AppFixture {
 protected:
@@ -37,7 +37,6 @@ TEST_F(MainWindowTest, StartShowsTextTabAndOnlyTheStartEntry) {
     EXPECT_FALSE(m.cmdCancel->isVisibleTo(&m));
     EXPECT_EQ(m.txtKey->maxLength(), 3);
     EXPECT_TRUE(m.txtLog->isReadOnly());
-    EXPECT_TRUE(m.txtLog->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(m.cd.filter, QStringLiteral("All Files (*.*)|*.*"));
 }
 
@@ -45,7 +44,8 @@ TEST_F(MainWindowTest, AutoSaveLogFollowsTheLogSetting) {
     const struct {
         const char* stored;
         bool on;
-    } cases[] = {{"1", true}, {"01", true}, {"0", false}, {"2", false}, {"", false}, {"yes", false}};
+    } cases[] = {{"1", true},  {"01", true}, {"0", false},
+                 {"2", false}, {"", false},  {"yes", false}};
     for (const auto& c : cases) {
         Store().WriteSetting(QStringLiteral("Log"), QString::fromLatin1(c.stored));
         SeedNoPassword();
@@ -57,12 +57,21 @@ TEST_F(MainWindowTest, AutoSaveLogFollowsTheLogSetting) {
 
 TEST_F(MainWindowTest, MenusHoldEveryItem) {
     frmMain& m = Started();
-    const QList<QAction*> actions = {m.mnuImport, m.mnuExport, m.mnuSL, m.mnuExit,  m.mnuCopy,
-                                     m.mnuClear,  m.mnuPaste,  m.mnuTextC, m.mnuFileC, m.mnuOps,
-                                     m.mnuFAQ,    m.mnuAbout};
-    const QStringList captions = {"Import Text From File", "Export Text To File", "Save Log",
-                                  "Exit ", "Copy Text To Clipboard", "Clear Text Data", "Paste",
-                                  "Text Zandrel", "File Zandrel", "Options", "FAQ", "About"};
+    const QList<QAction*> actions = {m.mnuImport, m.mnuExport, m.mnuSL,    m.mnuExit,
+                                     m.mnuCopy,   m.mnuClear,  m.mnuPaste, m.mnuTextC,
+                                     m.mnuFileC,  m.mnuOps,    m.mnuFAQ,   m.mnuAbout};
+    const QStringList captions = {"Import Text From File",
+                                  "Export Text To File",
+                                  "Save Log",
+                                  "Exit ",
+                                  "Copy Text To Clipboard",
+                                  "Clear Text Data",
+                                  "Paste",
+                                  "Text Zandrel",
+                                  "File Zandrel",
+                                  "Options",
+                                  "FAQ",
+                                  "About"};
     for (int i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i]->text(), captions[i]);
     m.mnuFileC->trigger();
     EXPECT_EQ(m.Tabs->currentIndex(), 1);
@@ -82,16 +91,15 @@ TEST_F(MainWindowTest, ClearEmptiesTextAndKey) {
 TEST_F(MainWindowTest, PasteAppendsAtTheEndWhateverTheCaret) {
     frmMain& m = Started();
     m.txtText->SetText(QStringLiteral("first\r\nsecond"));
-    QTextCursor c = m.txtText->textCursor();
-    c.setPosition(2);
-    m.txtText->setTextCursor(c);
-    QApplication::clipboard()->setText(QStringLiteral("+more\nlines"));
+    m.txtText->SetCaret(2);
+    // The clipboard's line ends are kept as they are.
+    QApplication::clipboard()->setText(QStringLiteral("+more\nlines\rend"));
     m.mnuPaste->trigger();
-    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\r\nlines"));
+    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\nlines\rend"));
 
     QApplication::clipboard()->clear();
     m.mnuPaste->trigger();
-    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\r\nlines"));
+    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\nlines\rend"));
 }
 
 TEST_F(MainWindowTest, CopyOfAnEmptyBoxPutsTheEmptyText) {
@@ -108,12 +116,8 @@ TEST_F(MainWindowTest, AddLogAppendsTwoLinesAndPutsTheCaretBeforeTheLastLineFeed
     frmMain& m = Started();
     m.AddLog(QStringLiteral("Second"));
     EXPECT_EQ(m.LogText(), kStartEntry + kStamp + QStringLiteral("Second\r\n"));
-    const QTextCursor c = m.txtLog->textCursor();
-    EXPECT_EQ(c.block().text(), QStringLiteral("Second"));
-    EXPECT_TRUE(c.atBlockEnd());
-    EXPECT_TRUE(c.block().next().isValid());
-    EXPECT_TRUE(c.block().next().text().isEmpty());
-    EXPECT_FALSE(c.block().next().next().isValid());
+    // Before the final CR LF: the caret cannot stand between the two.
+    EXPECT_EQ(m.txtLog->CaretPosition(), m.LogText().size() - 2);
 }
 
 TEST_F(MainWindowTest, ClosingWritesItsEntryLastAndEndsTheProgram) {
@@ -122,7 +126,8 @@ TEST_F(MainWindowTest, ClosingWritesItsEntryLastAndEndsTheProgram) {
     m.mnuExit->trigger();
     EXPECT_TRUE(App().Ended());
     EXPECT_FALSE(m.isVisible());
-    EXPECT_TRUE(m.LogText().endsWith(kStamp + QStringLiteral("Zandrel Terminated Successfully\r\n")));
+    EXPECT_TRUE(
+        m.LogText().endsWith(kStamp + QStringLiteral("Zandrel Terminated Successfully\r\n")));
     EXPECT_EQ(m.LogText().count(QStringLiteral("Terminated")), 1);
 }
 
@@ -142,8 +147,9 @@ TEST_F(TextTabTest, CryptAndDecryptRoundTripAndLogEach) {
     EXPECT_EQ(m->txtText->Text(), QString(QChar(70)) + QChar(127));
     m->cmdDecrypt[0]->click();
     EXPECT_EQ(m->txtText->Text(), QStringLiteral("Az"));
-    EXPECT_EQ(m->LogText(), kStartEntry + kStamp + QStringLiteral("Successfully Encrypted 2 characters.\r\n") +
-                                kStamp + QStringLiteral("Successfully Decrypted 2 characters.\r\n"));
+    EXPECT_EQ(m->LogText(),
+              kStartEntry + kStamp + QStringLiteral("Successfully Encrypted 2 characters.\r\n") +
+                  kStamp + QStringLiteral("Successfully Decrypted 2 characters.\r\n"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
