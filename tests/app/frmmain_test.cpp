@@ -3,17 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTest>
+#include <functional>
 
 #include "app/logformat.h"
 #include "app/mLoad.h"
 #include "app/textbox.h"
 #include "crypto/codepage.h"
 #include "support/appfixture.h"
+#include "textfiles/textio.h"
 
 namespace zandrel::test {
 namespace {
@@ -212,6 +215,174 @@ TEST_F(TextTabTest, SeveralMegabytesShiftWithoutTrouble) {
     Crypt(text, QStringLiteral("9"));
     Crypt(m->txtText->Text(), QStringLiteral("9"), true);
     EXPECT_EQ(m->txtText->Text(), text);
+}
+
+}  // namespace
+}  // namespace zandrel::test
+
+namespace zandrel::test {
+namespace {
+
+void Press(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(TextTabTest, ShiftedLineBreakCodesSurviveEditsAndDecryptExactly) {
+    // "a", Tab, "b" with key 1 is "b", LF, "c": the LF must stay a lone LF.
+    const QString plain = QStringLiteral("a\tb");
+    const struct {
+        const char* name;
+        std::function<void(TextBox&)> edit;
+    } edits[] = {
+        {"a typed and deleted character",
+         [](TextBox& b) {
+             b.SetCaret(b.Text().size());
+             Press(&b, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+             Press(&b, Qt::Key_Backspace);
+         }},
+        {"a paste undone",
+         [](TextBox& b) {
+             QApplication::clipboard()->setText(QStringLiteral("q\r"));
+             Press(&b, Qt::Key_V, Qt::ControlModifier);
+             Press(&b, Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"cut all and pasted back",
+         [](TextBox& b) {
+             Press(&b, Qt::Key_A, Qt::ControlModifier);
+             Press(&b, Qt::Key_X, Qt::ControlModifier);
+             Press(&b, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"the menu's paste of an empty clipboard",
+         [this](TextBox&) {
+             QApplication::clipboard()->clear();
+             m->mnuPaste->trigger();
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Crypt(plain, QStringLiteral("1"));
+        ASSERT_EQ(m->txtText->Text(), QStringLiteral("b\nc"));
+        e.edit(*m->txtText);
+        EXPECT_EQ(m->txtText->Text(), QStringLiteral("b\nc"));
+        m->cmdDecrypt[0]->click();
+        EXPECT_EQ(m->txtText->Text(), plain);
+        EXPECT_TRUE(
+            m->LogText().endsWith(QStringLiteral("Successfully Decrypted 3 characters.\r\n")));
+    }
+}
+
+TEST_F(TextTabTest, MenuPasteTakesPlainTextOnly) {
+    const struct {
+        const char* name;
+        std::function<QMimeData*()> data;
+        QString expected;
+    } cases[] = {
+        {"image only",
+         [] {
+             auto* d = new QMimeData;
+             QImage image(2, 2, QImage::Format_RGB32);
+             image.fill(Qt::blue);
+             d->setImageData(image);
+             return d;
+         },
+         QStringLiteral("x\ry")},
+        {"HTML only",
+         [] {
+             auto* d = new QMimeData;
+             d->setHtml(QStringLiteral("<i>it</i>"));
+             return d;
+         },
+         QStringLiteral("x\ry")},
+        {"HTML and text",
+         [] {
+             auto* d = new QMimeData;
+             d->setHtml(QStringLiteral("<i>it</i>"));
+             d->setText(QStringLiteral("it\n"));
+             return d;
+         },
+         QStringLiteral("x\ryit\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->txtText->SetText(QStringLiteral("x\ry"));
+        QApplication::clipboard()->setMimeData(c.data());
+        m->mnuPaste->trigger();
+        EXPECT_EQ(m->txtText->Text(), c.expected);
+    }
+}
+
+TEST_F(TextTabTest, UndoAfterATextTheProgramSetKeepsThatText) {
+    WriteAll(Path(QStringLiteral("in.txt")), QByteArray("imported\r\ntext"));
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"crypt", [this] { m->cmdCrypt[0]->click(); }},
+        {"decrypt", [this] { m->cmdDecrypt[0]->click(); }},
+        {"clear", [this] { m->mnuClear->trigger(); }},
+        {"menu paste",
+         [this] {
+             QApplication::clipboard()->setText(QStringLiteral("+p"));
+             m->mnuPaste->trigger();
+         }},
+        {"import",
+         [this] {
+             ImportText(App(),
+                        QLatin1Char('"') + Path(QStringLiteral("in.txt")) + QLatin1Char('"'));
+         }},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.name);
+        m->txtText->SetText(QString());
+        Press(m->txtText, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
+        Press(m->txtText, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+        m->txtKey->setText(QStringLiteral("2"));
+        a.action();
+        const QString set = m->txtText->Text();
+        Press(m->txtText, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m->txtText->Text(), set);
+    }
+}
+
+TEST_F(TextTabTest, TabMovesTheFocusOutOfTheTextBox) {
+    m->activateWindow();
+    QApplication::processEvents();
+    m->txtText->SetText(QStringLiteral("a"));
+    for (auto modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        m->txtText->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(m->focusWidget(), m->txtText);
+        Press(m->txtText, modifiers ? Qt::Key_Backtab : Qt::Key_Tab, modifiers,
+              QStringLiteral("\t"));
+        EXPECT_NE(m->focusWidget(), m->txtText);
+        EXPECT_EQ(m->txtText->Text(), QStringLiteral("a"));
+    }
+}
+
+TEST_F(TextTabTest, EnterAndSpacePressAFocusedButton) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Enter, Qt::KeypadModifier},
+                {Qt::Key_Space, Qt::NoModifier}};
+    for (QPushButton* button : {m->cmdCrypt[0], m->cmdDecrypt[0]}) {
+        for (const auto& k : keys) {
+            int clicks = 0;
+            const auto counter = QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+            button->setFocus();
+            Press(button, k.key, k.modifiers,
+                  k.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+            QObject::disconnect(counter);
+            EXPECT_EQ(clicks, 1) << button->text().toStdString() << " key " << k.key;
+        }
+    }
+    // The press did the button's work: an empty text box says so.
+    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("No Data To Crypt/Decrypt")));
 }
 
 }  // namespace
