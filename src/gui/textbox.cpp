@@ -372,7 +372,11 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     if (e == QKeySequence::Cut) return Cut();
     if (e == QKeySequence::Paste) return Paste();
     if (e == QKeySequence::Undo) return Undo();
-    if (e == QKeySequence::Redo) return Redo();
+    // Both the Windows and the GNOME/KDE forms of Redo, whatever the desktop's scheme.
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e == QKeySequence::Redo || (e->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (e->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)))
+        return Redo();
     if (e == QKeySequence::SelectAll) return SelectAll();
     if (e == QKeySequence::MoveToNextChar || e == QKeySequence::SelectNextChar)
         return MoveCaret(!hasSelection || e == QKeySequence::SelectNextChar

@@ -53,6 +53,24 @@ QObject* EnterFilter() {
     return filter;
 }
 
+// The menus have no access keys, so Alt+letter means nothing; a text box must not
+// type the letter either.
+class AltTypesNothing : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+               !key->text().isEmpty() && key->text().front().isPrint();
+    }
+};
+
+QObject* AltFilter() {
+    static QObject* filter = new AltTypesNothing(qApp);
+    return filter;
+}
+
 QStyle* MaskStyle() {
     static QStyle* style = [] {
         auto* s = new StarMaskStyle;
@@ -100,6 +118,7 @@ QLineEdit* MakeTextBox(QWidget* parent, QRect place) {
     e->setFrame(false);
     SetBackColor(e, kBoxBack);
     SetForeColor(e, kBoxFore);
+    e->installEventFilter(AltFilter());
     return e;
 }
 

@@ -1,3 +1,5 @@
+#include "frmMain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,12 +11,11 @@
 #include <QTest>
 #include <functional>
 
-#include "frmMain.h"
+#include "codepage.h"
 #include "logformat.h"
 #include "mLoad.h"
-#include "textbox.h"
-#include "codepage.h"
 #include "support/appfixture.h"
+#include "textbox.h"
 #include "textio.h"
 
 namespace zandrel::test {
@@ -359,6 +360,18 @@ TEST_F(TextTabTest, TabMovesTheFocusOutOfTheTextBox) {
               QStringLiteral("\t"));
         EXPECT_NE(m->focusWidget(), m->txtText);
         EXPECT_EQ(m->txtText->Text(), QStringLiteral("a"));
+    }
+}
+
+TEST_F(TextTabTest, AltLetterTypesNothingInAnyTextBox) {
+    for (QWidget* box : std::initializer_list<QWidget*>{m->txtText, m->txtKey, m->txtInput,
+                                                        m->txtOutput, m->txtFKey}) {
+        Press(box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        Press(box, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+        Press(box, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("X"));
+        const QString text =
+            box == m->txtText ? m->txtText->Text() : static_cast<QLineEdit*>(box)->text();
+        EXPECT_EQ(text, QStringLiteral("a")) << box->objectName().toStdString();
     }
 }
 
