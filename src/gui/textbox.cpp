@@ -343,6 +343,9 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     auto vertical = [&](qsizetype rows, bool select) {
         if (wantedX_ < 0) wantedX_ = XOf(caret_);
         const qsizetype row = std::clamp<qsizetype>(RowOf(caret_) + rows, 0, RowCount() - 1);
+        // A page key turns the page: the view moves with the caret.
+        if (rows > 1 || rows < -1)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + int(rows));
         const double wanted = wantedX_;
         MoveCaret(PositionInRow(row, wanted), select);
         wantedX_ = wanted;

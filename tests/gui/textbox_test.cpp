@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -273,6 +274,24 @@ TEST_F(TextBoxTest, LongLinesWrapAndReadBackExactly) {
         const qsizetype at = box.CaretPosition();
         ASSERT_FALSE(at > 0 && box.Text()[at - 1] == u'\r' && box.Text()[at] == u'\n');
     }
+}
+
+TEST_F(TextBoxTest, PageKeysTurnThePageAndKeepTheCaretInView) {
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("line %1\n").arg(i);
+    box.SetText(text);
+    QScrollBar* bar = box.verticalScrollBar();
+    Press(&box, {Qt::Key_PageDown});
+    Press(&box, {Qt::Key_PageDown});
+    const int page = bar->pageStep();
+    EXPECT_EQ(bar->value(), 2 * page);
+    // The caret went down as many lines and is on screen.
+    EXPECT_EQ(box.CaretPosition(), box.Text().indexOf(QStringLiteral("line %1\n").arg(2 * page)));
+    Press(&box, {Qt::Key_PageUp});
+    EXPECT_EQ(bar->value(), page);
+    Press(&box, {Qt::Key_End, Qt::ControlModifier});
+    EXPECT_EQ(box.CaretPosition(), box.Text().size());
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace
