@@ -37,7 +37,7 @@ QString HandOffLine(const QByteArray& bytes) {
 }
 
 void FirstRunSetup(AppContext& app) {
-    if (!app.ReadSetting(QStringLiteral("First")).isEmpty()) return;
+    if (!app.ReadSetting(Setting::First).isEmpty()) return;
     const AppEnvironment& env = app.Env();
 
     const QString handOff = env.configDir + u'/' + kHandOffFileName;
@@ -46,9 +46,9 @@ void FirstRunSetup(AppContext& app) {
     // Without a usable hand-off file (every further user of a machine, a removed
     // file) the program's own folder is the installation folder.
     if (folder.isEmpty()) folder = env.programDir;
-    app.WriteSetting(QStringLiteral("Path"), folder);
+    app.WriteSetting(Setting::Path, folder);
 
-    QString path = app.ReadSetting(QStringLiteral("Path"));
+    QString path = app.ReadSetting(Setting::Path);
     if (path.isEmpty()) path = folder;  // a store that cannot be written
     if (!path.endsWith(u'/')) path += u'/';
     const QString iconPath = path + QStringLiteral("zandrel.png");
@@ -61,7 +61,7 @@ void FirstRunSetup(AppContext& app) {
     CreateAssociation(target, QStringLiteral("Zandrel"), QStringLiteral("zdl"),
                       QStringLiteral("Zandrel Utility"), iconPath);
 
-    app.WriteSetting(QStringLiteral("First"), QStringLiteral("No"));
+    app.WriteSetting(Setting::First, QStringLiteral("No"));
 }
 
 }  // namespace zandrel
