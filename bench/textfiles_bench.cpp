@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "textbox.h"
 #include "fileio.h"
+#include "textbox.h"
 #include "textrules.h"
 
 using namespace zandrel;
