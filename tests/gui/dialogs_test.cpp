@@ -41,9 +41,12 @@ bool ShowOpenWith(FileDialogState& state, const std::function<void(QFileDialog&)
     enum { Waiting, Inside, Done } stage = Waiting;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (stage == Inside) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->reject();
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) return box->reject();
+            if (auto* d = qobject_cast<QFileDialog*>(w)) dialog = d;
+        }
         if (!dialog) return;
         if (stage == Done) return dialog->reject();
         stage = Inside;
@@ -51,6 +54,11 @@ bool ShowOpenWith(FileDialogState& state, const std::function<void(QFileDialog&)
         stage = Done;
     });
     poll.start(50);
+    // An earlier test of this process may have ended its program, which leaves the
+    // application quitting: every dialog's exec would return at once. Running the
+    // application loop once clears that.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
     QtDialogs dialogs;
     return dialogs.ShowOpen(nullptr, state);
 }
@@ -68,7 +76,7 @@ TEST(QtDialogs, OpenDialogShowsNamesWithoutADotAndReturnsATypedMissingName) {
         auto* model = d.findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
         const QModelIndex folder = model->index(dir.path());
-        for (int i = 0; i < 100 && model->rowCount(folder) < 2; ++i) QTest::qWait(20);
+        for (int i = 0; i < 500 && model->rowCount(folder) < 2; ++i) QTest::qWait(20);
         for (int r = 0; r < model->rowCount(folder); ++r)
             listed << model->index(r, 0, folder).data().toString();
         auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
