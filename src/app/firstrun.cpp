@@ -31,7 +31,7 @@ QString HandOffLine(const QByteArray& bytes) {
     while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') ++end;
     const QByteArray line = bytes.left(end);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(line);
+    QString text = utf8.decode(line);
     if (!utf8.hasError()) return text;
     return DecodeCodePage(line);
 }
