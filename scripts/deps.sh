@@ -9,7 +9,7 @@ packages=(
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   openssl fonts-dejavu-core
   clang-format clang-tidy
-  locales
+  python3 xdotool xclip x11-utils imagemagick locales
 )
 missing=()
 for p in "${packages[@]}"; do
