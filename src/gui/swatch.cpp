@@ -1,5 +1,6 @@
 #include "swatch.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace zandrel {
@@ -9,6 +10,21 @@ Swatch::Swatch(QWidget* parent) : QFrame(parent) {
     setLineWidth(1);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab, and Space or Enter picks it as a click does.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Swatch::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) emit clicked();
+            event->accept();
+            return;
+        default:
+            QFrame::keyPressEvent(event);
+    }
 }
 
 void Swatch::mousePressEvent(QMouseEvent* event) {
