@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 
 #include "support/bytewise.h"
 #include "support/files.h"
@@ -76,6 +78,8 @@ TEST_F(CliPathsTest, OnlyRegularFilesAreReadOrReplaced) {
     for (const char* name : {"in", "file"})
         QFile::setPermissions(Path(name), QFileDevice::Permissions(0x6666));
 
+    // The system's words, in the language the test runs under, as the tool prints them.
+    const QByteArray denied = QString::fromLocal8Bit(std::strerror(EACCES)).toUtf8();
     struct Case {
         const char* name;
         QStringList args;
@@ -88,11 +92,11 @@ TEST_F(CliPathsTest, OnlyRegularFilesAreReadOrReplaced) {
         {"proc file input", {"crypt", "/proc/self/status", "out"}, false, "/proc"},
         {"missing input", {"crypt", "nothing", "out"}, false, "does not exist"},
         {"FIFO output", {"crypt", "in", "fifo-out"}, false, "FIFO"},
-        {"write-protected output", {"crypt", "in", "locked"}, true, "Permission denied"},
+        {"write-protected output", {"crypt", "in", "locked"}, true, denied.constData()},
         {"output in a folder without write permission",
          {"crypt", "in", "shut/out"},
          true,
-         "Permission denied"},
+         denied.constData()},
         {"same file through links", {"crypt", "in-link", "in"}, false, "same file"},
     };
     if (device)

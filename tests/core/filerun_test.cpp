@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -34,6 +35,12 @@ int FindUnnamedFd(const QString& folder) {
         if (fd.symLinkTarget().startsWith(prefix)) return fd.fileName().toInt();
     }
     return -1;
+}
+
+// The system's description of an error, in the language the tests run under
+// ("No space left on device").
+QString SystemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The file type of a path, links not followed.
@@ -209,7 +216,7 @@ TEST_F(FileRunTest, WriteFailureIsReportedAndNothingRemains) {
         EXPECT_FALSE(step == FileRun::Step::Done && finished) << writeBehind;
         // The system's own description, not a generic one.
         EXPECT_EQ(run.Error(),
-                  QStringLiteral("Writing the output file failed: No space left on device"));
+                  QStringLiteral("Writing the output file failed: ") + SystemWords(ENOSPC));
         EXPECT_EQ(Entries(), QStringList({"in"})) << writeBehind;
     }
 }
@@ -273,6 +280,7 @@ TEST_F(FileRunTest, PathsAreReadAndReplacedOnlyWhenTheyAreRegularFiles) {
               0);
     ASSERT_EQ(::symlink("in-link", QFile::encodeName(Path("in-chain")).constData()), 0);
 
+    const QByteArray loopWords = SystemWords(ELOOP).toUtf8();
     struct Case {
         const char* name;
         QString in, out;
@@ -299,7 +307,7 @@ TEST_F(FileRunTest, PathsAreReadAndReplacedOnlyWhenTheyAreRegularFiles) {
         {"socket output", Path("in"), Path("sock"), "socket", {}},
         {"folder output", Path("in"), Path("folder"), "folder", {}},
         {"empty output", Path("in"), QString(), "No output", {}},
-        {"links that loop", Path("in"), Path("loop-a"), "Too many levels of symbolic links", {}},
+        {"links that loop", Path("in"), Path("loop-a"), loopWords.constData(), {}},
         {"same file through a chain of links", Path("in-chain"), Path("in-link"), "same file", {}},
         {"output through a chain of links", Path("in"), Path("chain"), "", Path("file")},
         {"output through a dangling link", Path("in"), Path("dangling"), "", Path("made-by-link")},
@@ -330,7 +338,7 @@ TEST_F(FileRunTest, PathsAreReadAndReplacedOnlyWhenTheyAreRegularFiles) {
             Write(Path("file"), "old content");
             continue;
         }
-        EXPECT_TRUE(error.contains(QLatin1String(c.mentions)))
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions)))
             << c.name << ": " << error.toStdString();
         EXPECT_EQ(Entries(), before) << c.name;
         for (qsizetype k = 0; k < before.size(); ++k)
@@ -353,8 +361,7 @@ TEST_F(FileRunTest, OutputTheUserMayNotWriteIsRefusedAndLeftAlone) {
     QDir(dir.path()).mkdir(QStringLiteral("shut"));
     QFile::setPermissions(Path("shut"), QFile::ReadOwner | QFile::ExeOwner);
     for (const QString& out : {Path("locked"), Path("shut/out")}) {
-        EXPECT_TRUE(Run(Path("in"), out).contains(QStringLiteral("Permission denied")))
-            << out.toStdString();
+        EXPECT_TRUE(Run(Path("in"), out).contains(SystemWords(EACCES))) << out.toStdString();
     }
     EXPECT_EQ(Read(Path("locked")), QByteArray("keep me"));
     EXPECT_EQ(int(QFile::permissions(Path("locked"))) & 0x0777, 0x0444);
