@@ -1,9 +1,11 @@
 #include "app/logfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/appcontext.h"
 #include "app/frmMain.h"
+#include "settings/installkind.h"
 #include "textfiles/fileio.h"
 #include "textfiles/textrules.h"
 
@@ -32,10 +34,18 @@ bool AppendLogBlock(const QString& path, const QByteArray& block, const LogFileW
     return write(path, block, false);
 }
 
+QString LogDatPath(AppContext& app) {
+    const AppEnvironment& env = app.Env();
+    return LogDatPath(env.programDir, env.dataHome, IsPackageInstall(env.programDir),
+                      IsWritableFolder(env.programDir));
+}
+
 void SaveLogAtExit(AppContext& app) {
     frmMain* main = app.MainIfExists();
     if (!main) return;
-    const QString path = QDir(app.Env().programDir).filePath(QStringLiteral("log.dat"));
+    const QString path = LogDatPath(app);
+    // The user's data folder may not exist yet; beside the program it always does.
+    QDir().mkpath(QFileInfo(path).path());
     // Nobody is left to tell at exit: when even the recovery fails the log is lost
     // and the program ends all the same.
     AppendLogBlock(path, LogFileBytes(main->LogText()),

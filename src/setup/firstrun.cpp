@@ -7,6 +7,8 @@
 
 #include "app/appcontext.h"
 #include "crypto/codepage.h"
+#include "settings/installkind.h"
+#include "settings/lockrecord.h"
 #include "setup/FileAssociation.h"
 
 namespace zandrel {
@@ -39,6 +41,14 @@ QString HandOffLine(const QByteArray& bytes) {
 void FirstRunSetup(AppContext& app) {
     if (!app.ReadSetting(QStringLiteral("First")).isEmpty()) return;
     const AppEnvironment& env = app.Env();
+
+    // A package cannot write into its users' settings as the per-user install step
+    // does, so a package install writes the no-password record itself, but only on
+    // a store that has never been used: a record deleted later keeps Zandrel disabled.
+    if (ShouldSeedLockRecord(IsPackageInstall(env.programDir),
+                             app.ReadSetting(QStringLiteral("First")),
+                             app.ReadSetting(QStringLiteral("Access"))))
+        app.WriteSetting(QStringLiteral("Access"), NoPasswordRecord());
 
     const QString handOff = env.configDir + u'/' + kHandOffFileName;
     QString folder = ReadHandOff(handOff);
