@@ -225,6 +225,11 @@ bool FileRun::Finish() {
         if (!written) return Fail(QStringLiteral("Writing the output file failed: %1").arg(failure));
     }
     if (QFileInfo::exists(target_)) out_->setPermissions(QFile(target_).permissions());
+    // The data must be on disk before the rename makes it the output: a crash right
+    // after the rename must not leave an empty or partial file under that name.
+    if (::fsync(out_->handle()) != 0)
+        return Fail(QStringLiteral("Writing the output file failed: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
     out_->close();
     if (out_->error() != QFileDevice::NoError)
         return Fail(QStringLiteral("Writing the output file failed: %1").arg(out_->errorString()));
