@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "app/accessnames.h"
 #include "app/appcontext.h"
 #include "app/logfiles.h"
 #include "app/logformat.h"
@@ -109,6 +110,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     BuildMenus();
     adjustSize();
     setFixedSize(sizeHint());
+    SetUpAccessibility(*this);
 }
 
 frmMain::~frmMain() = default;

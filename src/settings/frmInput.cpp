@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/accessnames.h"
 #include "app/appcontext.h"
 #include "app/frmMain.h"
 #include "app/mLoad.h"
@@ -50,6 +51,7 @@ frmInput::frmInput(AppContext& app) : app_(app) {
     outerHeight_ = kVerifyHeight;
     ApplyHeight();
     outerHeight_ = 0;
+    SetUpAccessibility(*this);
 }
 
 // Nothing to prepare: the colours come from ApplyColors, the texts from ShowInput.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/accessnames.h"
 #include "app/appcontext.h"
 #include "app/uicommon.h"
 #include "settings/appearance.h"
@@ -95,6 +96,7 @@ frmOps::frmOps(AppContext& app) : app_(app) {
     connect(cmdOK, &QPushButton::clicked, this, &frmOps::cmdOK_Click);
     connect(picC[0], &Swatch::clicked, this, [this] { picC_Click(0); });
     connect(picC[1], &Swatch::clicked, this, [this] { picC_Click(1); });
+    SetUpAccessibility(*this);
 }
 
 void frmOps::Load() {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "app/accessnames.h"
 #include "app/appcontext.h"
 #include "app/uicommon.h"
 #include "settings/appearance.h"
@@ -34,6 +35,7 @@ frmPal::frmPal(AppContext& app) : app_(app) {
         connect(s, &Swatch::clicked, this, [this, i] { picColor_Click(i); });
         picColor[std::size_t(i)] = s;
     }
+    SetUpAccessibility(*this);
 }
 
 void frmPal::Load() {

@@ -1,5 +1,7 @@
 #pragma once
 // A clickable colour swatch: a small sunken box filled with its back colour.
+// It takes keyboard focus and is pressed with Space as well as with the mouse,
+// and screen readers see it as a button under its accessible name.
 
 #include <QFrame>
 #include <QString>
@@ -14,6 +16,9 @@ public:
     // Free text the owner keeps with the swatch (the palette keeps the colour here).
     QString Tag;
 
+    // What a mouse click or Space does; also the accessible press action.
+    void click() { emit clicked(); }
+
 signals:
     // A mouse button pressed and released over the swatch.
     void clicked();
@@ -21,6 +26,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/accessnames.h"
 #include "app/appcontext.h"
 #include "app/uicommon.h"
 
@@ -64,6 +65,7 @@ frmAbout::frmAbout(AppContext& app) : app_(app) {
         client.translate(screen->geometry().topLeft());
     setGeometry(client);
     setFixedSize(client.size());
+    SetUpAccessibility(*this);
 }
 
 void frmAbout::Load() {}

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "app/accessnames.h"
 #include "app/appcontext.h"
 #include "app/uicommon.h"
 
@@ -24,6 +25,7 @@ frmHelp::frmHelp(AppContext& app) : app_(app) {
 
     resize(Px(7890), Px(6930));
     CenterOnScreen(*this);
+    SetUpAccessibility(*this);
 }
 
 QString frmHelp::HelpFile() const {
