@@ -53,6 +53,8 @@ TEST_F(FirstRunTest, RecordsTheFolderAndRegistersTheExportType) {
 
     EXPECT_EQ(EntryValue(QStringLiteral("Name")), QStringLiteral("Zandrel"));
     EXPECT_EQ(EntryValue(QStringLiteral("Exec")), env.programDir + QStringLiteral("/zandrel %f"));
+    // Hidden from menus once the program is gone (a removed package).
+    EXPECT_EQ(EntryValue(QStringLiteral("TryExec")), env.programDir + QStringLiteral("/zandrel"));
     EXPECT_EQ(EntryValue(QStringLiteral("Icon")), QStringLiteral("/opt/zandrel-inst/zandrel.png"));
     EXPECT_EQ(EntryValue(QStringLiteral("MimeType")), QStringLiteral("application/x-zandrel;"));
 
