@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "crypto/filerun.h"
-#include "crypto/rc4.h"
+#include "filerun.h"
+#include "rc4.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/appcontext.h"
-#include "app/frmMain.h"
+#include "appcontext.h"
+#include "frmMain.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "crypto/rc4.h"
+#include "rc4.h"
 
 namespace {
 

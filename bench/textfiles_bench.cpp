@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/textbox.h"
-#include "textfiles/fileio.h"
-#include "textfiles/textrules.h"
+#include "textbox.h"
+#include "fileio.h"
+#include "textrules.h"
 
 using namespace zandrel;
 

@@ -1,18 +1,19 @@
-#include "app/appcontext.h"
+#include "appcontext.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 
-#include "app/frmMain.h"
-#include "settings/frmInput.h"
-#include "settings/frmOps.h"
-#include "settings/frmPal.h"
-#include "setup/frmAbout.h"
-#include "setup/frmHelp.h"
+#include "frmAbout.h"
+#include "frmHelp.h"
+#include "frmInput.h"
+#include "frmMain.h"
+#include "frmOps.h"
+#include "frmPal.h"
+#include "mLoad.h"
 
 namespace zandrel {
 
-AppEnvironment AppEnvironment::FromApplication() {
+AppEnvironment EnvironmentFromApplication() {
     AppEnvironment env;
     env.programDir = QCoreApplication::applicationDirPath();
     env.programFile = QCoreApplication::applicationFilePath();
@@ -47,19 +48,43 @@ Form& AppContext::Ensure(QPointer<Form>& slot) {
     return *slot;
 }
 
-frmMain& AppContext::MainForm() { return Ensure(main_); }
-frmOps& AppContext::OpsForm() { return Ensure(ops_); }
-frmInput& AppContext::InputForm() { return Ensure(input_); }
-frmPal& AppContext::PalForm() { return Ensure(pal_); }
-frmHelp& AppContext::HelpForm() { return Ensure(help_); }
-frmAbout& AppContext::AboutForm() { return Ensure(about_); }
+frmMain& AppContext::MainForm() {
+    return Ensure(main_);
+}
+frmOps& AppContext::OpsForm() {
+    return Ensure(ops_);
+}
+frmInput& AppContext::InputForm() {
+    return Ensure(input_);
+}
+frmPal& AppContext::PalForm() {
+    return Ensure(pal_);
+}
+frmHelp& AppContext::HelpForm() {
+    return Ensure(help_);
+}
+frmAbout& AppContext::AboutForm() {
+    return Ensure(about_);
+}
 
-frmMain* AppContext::MainIfExists() const { return main_; }
-frmOps* AppContext::OpsIfExists() const { return ops_; }
-frmInput* AppContext::InputIfExists() const { return input_; }
-frmPal* AppContext::PalIfExists() const { return pal_; }
-frmHelp* AppContext::HelpIfExists() const { return help_; }
-frmAbout* AppContext::AboutIfExists() const { return about_; }
+frmMain* AppContext::MainIfExists() const {
+    return main_;
+}
+frmOps* AppContext::OpsIfExists() const {
+    return ops_;
+}
+frmInput* AppContext::InputIfExists() const {
+    return input_;
+}
+frmPal* AppContext::PalIfExists() const {
+    return pal_;
+}
+frmHelp* AppContext::HelpIfExists() const {
+    return help_;
+}
+frmAbout* AppContext::AboutIfExists() const {
+    return about_;
+}
 
 void AppContext::Release(QWidget* form) {
     auto drop = [form](auto& slot) {
@@ -74,24 +99,8 @@ void AppContext::Release(QWidget* form) {
     form->deleteLater();
 }
 
-void AppContext::AddLog(const QString& message) { MainForm().AddLog(message); }
-
-ShiftResult AppContext::Logged(ShiftResult r) {
-    if (r.ok && !flags.QuietStart) AddLog(r.logMessage);
-    return r;
-}
-
-ShiftResult AppContext::ShiftText(const QString& text, const QString& keyText) {
-    return Logged(ShiftCodes(text, keyText));
-}
-
-ShiftResult AppContext::ShiftText(const QString& text, int key) {
-    return Logged(ShiftCodes(text, key));
-}
-
-void AppContext::Message(const QString& text) {
-    QWidget* parent = (main_ && main_->isVisible()) ? static_cast<QWidget*>(main_) : nullptr;
-    dialogs_.Message(parent, text);
+void AppContext::ShowMain() {
+    zandrel::ShowMain(*this);
 }
 
 void AppContext::EndProgram() {

@@ -1,16 +1,16 @@
-#include "app/mLoad.h"
+#include "mLoad.h"
 
 #include <QFont>
 
-#include "app/appcontext.h"
-#include "app/frmMain.h"
-#include "app/textbox.h"
-#include "app/uicommon.h"
-#include "settings/appearance.h"
-#include "settings/lock.h"
-#include "settings/readingrules.h"
-#include "setup/firstrun.h"
-#include "textfiles/textio.h"
+#include "appcontext.h"
+#include "frmMain.h"
+#include "textbox.h"
+#include "uicommon.h"
+#include "appearance.h"
+#include "startgate.h"
+#include "readingrules.h"
+#include "firstrun.h"
+#include "textio.h"
 
 namespace zandrel {
 

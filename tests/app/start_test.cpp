@@ -1,5 +1,5 @@
-#include "app/frmMain.h"
-#include "app/mLoad.h"
+#include "frmMain.h"
+#include "mLoad.h"
 #include "support/appfixture.h"
 
 namespace zandrel::test {

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/frmMain.h"
-#include "app/mLoad.h"
-#include "settings/lock.h"
+#include "frmMain.h"
+#include "mLoad.h"
+#include "startgate.h"
 
 namespace zandrel::test {
 

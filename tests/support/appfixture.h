@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/appcontext.h"
-#include "app/logformat.h"
+#include "appcontext.h"
+#include "logformat.h"
 #include "support/files.h"
 #include "support/scripteddialogs.h"
 

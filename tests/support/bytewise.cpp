@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "crypto/rc4.h"
+#include "rc4.h"
 
 QByteArray ByteWiseRc4(const QByteArray& in, const QByteArray& key) {
     zandrel::Rc4 c;

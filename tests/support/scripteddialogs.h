@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "dialogs.h"
 
 namespace zandrel::test {
 

@@ -1,0 +1,15 @@
+#include "startgate.h"
+
+#include "appcontext.h"
+#include "frmInput.h"
+
+namespace zandrel {
+
+LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(QStringLiteral("Access"))); }
+
+void ShowStartupPrompt(AppContext& app) {
+    app.InputForm().ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"),
+                              QString(), QStringLiteral("*"), frmInput::kVerifyHeight);
+}
+
+}  // namespace zandrel

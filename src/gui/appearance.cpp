@@ -1,0 +1,66 @@
+#include "appearance.h"
+
+#include <QLineEdit>
+#include <array>
+
+#include "program.h"
+#include "frmMain.h"
+#include "textbox.h"
+#include "uicommon.h"
+#include "frmInput.h"
+#include "frmOps.h"
+#include "readingrules.h"
+#include "swatch.h"
+
+namespace zandrel {
+namespace {
+
+const QString kInterfaceKey = QStringLiteral("I-Color");
+const QString kFontKey = QStringLiteral("F-Color");
+
+QColor StoredColor(Program& app, const QString& key, std::uint32_t fallback) {
+    return BgrColor(ColorValue(app.ReadSetting(key), fallback));
+}
+
+// The main window's boxes that take the settings' colours, in the order they get them.
+std::array<QWidget*, 5> ColouredBoxes(frmMain& m) {
+    return {m.txtFKey, m.txtInput, m.txtKey, m.txtOutput, m.txtText};
+}
+
+}  // namespace
+
+void ApplyColors(Program& app) {
+    if (app.ReadSetting(kInterfaceKey).isEmpty()) app.WriteSetting(kInterfaceKey, QStringLiteral("&H00C0FFC0&"));
+    if (app.ReadSetting(kFontKey).isEmpty()) app.WriteSetting(kFontKey, QStringLiteral("&H00800000&"));
+
+    // Each window is touched in turn, so the main window, the Options dialog and the
+    // password dialog come into being in that order; the Options dialog's load step
+    // runs this routine again on windows that already exist.
+    const QColor back = StoredColor(app, kInterfaceKey, kDefaultInterfaceColor);
+    for (QWidget* w : ColouredBoxes(app.MainForm())) SetBackColor(w, back);
+    SetBackColor(app.OpsForm().picC[0], back);
+    {
+        frmInput& in = app.InputForm();
+        SetBackColor(in.txtInput, back);
+        SetBackColor(in.txtInput2, back);
+    }
+
+    const QColor fore = StoredColor(app, kFontKey, kDefaultFontColor);
+    for (QWidget* w : ColouredBoxes(app.MainForm())) SetForeColor(w, fore);
+    SetBackColor(app.OpsForm().picC[1], fore);
+    {
+        frmInput& in = app.InputForm();
+        SetForeColor(in.txtInput, fore);
+        SetForeColor(in.txtInput2, fore);
+    }
+}
+
+void ApplyOptions(Program& app) {
+    const bool mask = IsOn(app.ReadSetting(QStringLiteral("Mask Key")));
+    frmMain& m = app.MainForm();
+    SetPasswordChar(m.txtFKey, mask);
+    SetPasswordChar(m.txtKey, mask);
+    app.flags.AlwaysExport = IsOn(app.ReadSetting(QStringLiteral("ToFile")));
+}
+
+}  // namespace zandrel

@@ -1,0 +1,147 @@
+#include "frmInput.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "accessnames.h"
+#include "program.h"
+#include "frmMain.h"
+#include "uicommon.h"
+#include "lockrecord.h"
+
+namespace zandrel {
+namespace {
+
+QLabel* MakeHeader(QWidget* parent, QRect place) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(place);
+    l->setFont(Verdana(8.25, true));
+    SetBackColor(l, kWindowBack);
+    return l;
+}
+
+}  // namespace
+
+frmInput::frmInput(Program& app) : app_(app) {
+    setObjectName(QStringLiteral("frmInput"));
+    setWindowTitle(QStringLiteral("Password Protected"));
+    setWindowIcon(ProgramIcon());
+    MakeToolWindow(this);
+    setModal(false);
+    SetBackColor(this, kWindowBack);
+
+    lblHeader[0] = MakeHeader(this, Twips(120, 150, 3885, 225));
+    txtInput = MakeTextBox(this, Twips(75, 450, 2835, 285));
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    cmdOK = MakeButton(this, QStringLiteral("OK"), Twips(3000, 450, 1260, 270), Verdana(9.75, true));
+    cmdOK->setDefault(true);
+    lblHeader[1] = MakeHeader(this, Twips(60, 1020, 3885, 225));
+    txtInput2 = MakeTextBox(this, Twips(60, 1350, 2835, 285));
+    txtInput2->setObjectName(QStringLiteral("txtInput2"));
+    shpBorder[0] = MakeOutline(this, Twips(60, 435, 2865, 315));
+    shpBorder[3] = MakeOutline(this, Twips(45, 1335, 2865, 315));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmInput::cmdOK_Click);
+
+    outerHeight_ = kVerifyHeight;
+    ApplyHeight();
+    outerHeight_ = 0;
+    SetUpAccessibility(*this);
+}
+
+// Nothing to prepare: the colours come from ApplyColors, the texts from ShowInput.
+void frmInput::Load() {}
+
+bool frmInput::InVerifyMode() const {
+    return outerHeight_ == kVerifyHeight && passwordChar_ == QStringLiteral("*");
+}
+
+void frmInput::ShowInput(const QString& caption, const QString& header1, const QString& header2,
+                         const QString& passwordChar, qint16 height) {
+    setWindowTitle(caption);
+    passwordChar_ = passwordChar;
+    SetPasswordChar(txtInput, !passwordChar.isEmpty());
+    SetPasswordChar(txtInput2, !passwordChar.isEmpty());
+    lblHeader[0]->setText(header1);
+    lblHeader[1]->setText(header2);
+    outerHeight_ = height;
+    ApplyHeight();
+
+    CenterOnScreen(*this);
+    ShowModeless(*this);
+    txtInput->setFocus();
+}
+
+// The client area is what the outer height leaves below the title bar and above
+// the lower border; the frame is the window system's once the window has been shown.
+void frmInput::ApplyHeight() {
+    int frame = frameGeometry().height() - geometry().height();
+    if (frame <= 0) frame = Px(kFrameTwips);
+    setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight_) - frame));
+}
+
+void frmInput::cmdOK_Click() {
+    if (InSetMode())
+        SetModeOK();
+    else if (InVerifyMode())
+        VerifyModeOK();
+}
+
+void frmInput::SetModeOK() {
+    const QString first = txtInput->text();
+    const QString second = txtInput2->text();
+    if (first.isEmpty() || second.isEmpty()) return Message(QStringLiteral("All Fields Are Required!"));
+    if (first != second) return Message(QStringLiteral("Passwords Do Not Match!"));
+
+    // Nothing changes unless the new record is really in the store.
+    QString record;
+    QString error;
+    if (HashPasswordRecord(first, record, error) &&
+        !app_.Settings().WriteSetting(QStringLiteral("Access"), record))
+        error = app_.Settings().WriteFailure();
+    if (!error.isEmpty()) {
+        Message(QStringLiteral("Password Not Set!\n\n") + error);
+        app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        return;
+    }
+    app_.AddLog(QStringLiteral("Password Set"));
+    CloseByOk();
+}
+
+void frmInput::VerifyModeOK() {
+    if (VerifyPassword(app_.ReadSetting(QStringLiteral("Access")), txtInput->text())) {
+        app_.AddLog(QStringLiteral("Access Granted, User Authenticated, Loading Zandrel"));
+        app_.ShowMain();
+        CloseByOk();
+        return;
+    }
+    Message(QStringLiteral("Incorrect Password!"));
+    app_.AddLog(QStringLiteral("Access Denied!"));
+}
+
+void frmInput::Message(const QString& text) { app_.Dialogs().Message(this, text); }
+
+void frmInput::CloseByOk() {
+    closingByOk_ = true;
+    close();
+}
+
+void frmInput::reject() { cmdOK->click(); }
+
+void frmInput::closeEvent(QCloseEvent* event) {
+    // The start-up prompt closed without the right password: the main window must
+    // never appear, and nothing else would be left on screen, so the program ends.
+    // During the main window's own closing sequence that window is still visible.
+    const frmMain* main = app_.MainIfExists();
+    const bool endProgram =
+        !closingByOk_ && isVisible() && InVerifyMode() && !(main && main->isVisible());
+    app_.Release(this);
+    event->accept();
+    if (endProgram) app_.EndProgram();
+}
+
+}  // namespace zandrel
