@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libsodium-dev libgtest-dev libbenchmark-dev
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   openssl fonts-dejavu-core
-  scdoc
+  scdoc appstream
 )
 missing=()
 for p in "${packages[@]}"; do
