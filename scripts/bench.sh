@@ -2,15 +2,31 @@
 # Builds a Release tree and measures the cipher and file runs against OpenSSL:
 # block routine throughput, a 256 MiB file through zandrel-cli and openssl enc
 # (byte-identical check), peak memory of 1 MiB and 1 GiB runs, and the File tab's
-# run offscreen (time, largest event-loop gap, Cancel latency).
+# run offscreen (time, largest event-loop gap, Cancel latency), and a batch of four
+# files on two threads against four single runs.
 # Large files go to a temporary folder under /tmp and are removed at the end.
+#
+# Usage: scripts/bench.sh [cipher] [batch] [file]   (no argument: every section)
+#
+# The kernel shares the CPU equally between login sessions (autogroups), so on a
+# machine that others use too, a session gets about one core's share however many
+# threads it runs. BENCH_AUTOGROUP_NICE=-15 (as root) runs the script in a session
+# of its own with that larger share, so that both cores can be measured.
 set -euo pipefail
+if [[ -n ${BENCH_AUTOGROUP_NICE:-} && -z ${ZANDREL_BENCH_SESSION:-} ]]; then
+    exec setsid --wait env ZANDREL_BENCH_SESSION=1 bash -c \
+        'echo "$1" > /proc/self/autogroup && exec bash "$2" "${@:3}"' _ "$BENCH_AUTOGROUP_NICE" "$0" "$@" </dev/null
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 build="$root/build-release"
+sections=" ${*:-cipher batch file} "
+want() { [[ $sections == *" $1 "* ]]; }
 
+targets=(zandrel-cli bench_rc4)
+if want file; then targets+=(bench_filerun bench_gui_run); fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZANDREL_BUILD_TESTS=OFF -DZANDREL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zandrel-cli bench_rc4 bench_filerun bench_gui_run >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
 work=$(mktemp -d /tmp/zandrel-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -39,16 +55,64 @@ best_of_3() {
 }
 peak_kb() { /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1; tail -1 "$work/time"; }
 
-echo "== Block routine (16 KiB blocks)"
-ossl_speed=$(openssl speed -evp rc4 -provider legacy -provider default -bytes 16384 -seconds 3 2>/dev/null |
-             awk '/^RC4/ { v=$NF; sub(/k$/, "", v); printf "%.1f", v * 1000 / 1e6 }')
-ours_speed=$("$build/bench/bench_rc4" --benchmark_filter='BM_CryptBlock/16384$' --benchmark_format=json 2>/dev/null |
-             python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.1f" % (b["bytes_per_second"]/1e6))')
-echo "openssl speed -evp rc4:   $ossl_speed MB/s"
-echo "CryptBlock:               $ours_speed MB/s"
-echo "ratio:                    $(awk -v a="$ours_speed" -v b="$ossl_speed" 'BEGIN { printf "%.2f", a / b }')"
-"$build/bench/bench_rc4" --benchmark_filter='BM_CryptByte' 2>/dev/null | tail -1
-"$build/bench/bench_filerun" 2>/dev/null | tail -1
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+now_ns() { date +%s%N; }
+
+if want cipher; then
+    # Both sides by CPU time on 16 KiB blocks, one after the other, five times; the
+    # ratio of each pair, then their median.
+    echo "== Cipher core: CryptBlock against openssl speed -evp rc4 (16 KiB blocks)"
+    ratios=()
+    for round in 1 2 3 4 5; do
+        o=$(openssl speed -evp rc4 -provider legacy -provider default -bytes 16384 -seconds 2 2>/dev/null |
+            awk '/^RC4/ { v=$NF; sub(/k$/, "", v); printf "%.1f", v * 1000 / 1e6 }')
+        z=$("$build/bench/bench_rc4" --benchmark_filter='BM_CryptBlock/16384$' --benchmark_min_time=2 \
+              --benchmark_format=json 2>/dev/null |
+            python3 -c 'import json,sys; b=json.load(sys.stdin)["benchmarks"][0]; print("%.1f" % (b["bytes_per_second"]/1e6))')
+        r=$(awk -v a="$z" -v b="$o" 'BEGIN { printf "%.3f", a / b }')
+        ratios+=("$r")
+        echo "round $round: openssl $o MB/s, CryptBlock $z MB/s, ratio $r"
+    done
+    echo "median ratio CryptBlock / openssl:  $(printf '%s\n' "${ratios[@]}" | median)  (bar: >= 0.95)"
+    "$build/bench/bench_rc4" --benchmark_filter='BM_CryptByte' 2>/dev/null | tail -1
+fi
+
+if want batch; then
+    # Four 96 MiB files: four single runs one after another, against one batch on
+    # two threads. Nine rounds, the order swapped every round, each side after a
+    # sync and with fresh outputs; the ratio of each round, then their median.
+    echo "== Batch: crypt --out-dir -j 2 on four 96 MiB files against four single runs"
+    mkdir -p "$work/batch-in"
+    for n in 1 2 3 4; do head -c 96M /dev/urandom > "$work/batch-in/f$n"; done
+    singles() {
+        rm -rf "$work/single"; mkdir -p "$work/single"; sync
+        local t0; t0=$(now_ns)
+        for n in 1 2 3 4; do
+            "$cli" crypt "$work/batch-in/f$n" "$work/single/f$n" --password-file "$work/pw" --quiet
+        done
+        awk -v a="$t0" -v b="$(now_ns)" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+    }
+    batch() {
+        rm -rf "$work/batch"; sync
+        local t0; t0=$(now_ns)
+        "$cli" crypt --out-dir "$work/batch" -j 2 "$work/batch-in"/f{1,2,3,4} --password-file "$work/pw" --quiet
+        awk -v a="$t0" -v b="$(now_ns)" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+    }
+    ratios=()
+    for round in 1 2 3 4 5 6 7 8 9; do
+        if (( round % 2 )); then single=$(singles); batch=$(batch); else batch=$(batch); single=$(singles); fi
+        r=$(awk -v a="$batch" -v b="$single" 'BEGIN { printf "%.3f", a / b }')
+        ratios+=("$r")
+        echo "round $round: four single runs $single s, batch -j 2 $batch s, ratio $r"
+    done
+    same=yes
+    for n in 1 2 3 4; do cmp -s "$work/single/f$n" "$work/batch/f$n" || same=NO; done
+    echo "byte-identical to single runs: $same"
+    echo "median ratio batch / singles:       $(printf '%s\n' "${ratios[@]}" | median)  (bar: <= 0.65)"
+    rm -rf "$work/batch-in" "$work/single" "$work/batch"
+fi
+
+if ! want file; then exit 0; fi
 
 echo "== 256 MiB file (best of 3, fresh output each time)"
 head -c 256M /dev/urandom > "$work/in256"

@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libsodium-dev libgtest-dev libbenchmark-dev
   xvfb xauth desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   openssl fonts-dejavu-core
+  clang-format clang-tidy
+  python3 xdotool xclip x11-utils imagemagick locales
   scdoc appstream
 )
 missing=()

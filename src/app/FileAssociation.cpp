@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSaveFile>
+#include "fileio.h"
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -127,24 +127,6 @@ QByteArray DesktopEntry(const QString& name, const QString& description, const Q
     return entry.toUtf8();
 }
 
-bool CreateKey(const QString& folder) {
-    return QDir().mkpath(folder);
-}
-
-bool SetValue(QSaveFile& file, const QByteArray& data) {
-    return file.write(data) == data.size();
-}
-
-bool SetKeyValue(const QString& file, const QByteArray& data) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (!SetValue(out, data)) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
 void CreateAssociation(const AssociationTarget& target, const QString& typeName,
                        const QString& extension, const QString& description,
                        const QString& iconPath) {
@@ -158,11 +140,11 @@ void CreateAssociation(const AssociationTarget& target, const QString& typeName,
     const QString entryName = typeName.toLower() + QStringLiteral(".desktop");
 
     // Results are ignored on purpose: each step is tried whatever the one before did.
-    CreateKey(packages);
-    SetKeyValue(packages + u'/' + typeName.toLower() + QStringLiteral(".xml"),
+    QDir().mkpath(packages);
+    ReplaceFile(packages + u'/' + typeName.toLower() + QStringLiteral(".xml"),
                 MimePackage(mimeType, extension, description));
-    CreateKey(applications);
-    SetKeyValue(applications + u'/' + entryName,
+    QDir().mkpath(applications);
+    ReplaceFile(applications + u'/' + entryName,
                 DesktopEntry(typeName, description, command, iconPath, mimeType, target.programFile));
 
     RunTool(target, QStringLiteral("update-mime-database"), {mimeDir});

@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QSaveFile;
-
 namespace zandrel {
 
 // Where the registration goes and which program it names.
@@ -21,18 +19,11 @@ struct AssociationTarget {
 };
 
 // Writes the MIME package and the desktop entry for files "*.<extension>", then
-// asks the desktop's tools, where installed, to pick them up.
+// asks the desktop's tools, where installed, to pick them up. Each file is replaced
+// whole, so a reader never sees half a file.
 void CreateAssociation(const AssociationTarget& target, const QString& typeName,
                        const QString& extension, const QString& description,
                        const QString& iconPath);
-
-// Creates a folder of the registration, with the folders on the way to it.
-bool CreateKey(const QString& folder);
-// Replaces one registration file whole: written beside it, then renamed over it,
-// so a reader never sees half a file.
-bool SetKeyValue(const QString& file, const QByteArray& data);
-// Writes the data into an open registration file.
-bool SetValue(QSaveFile& file, const QByteArray& data);
 
 // The pieces, kept apart so they can be checked without a desktop.
 QString MimeTypeName(const QString& typeName);  // "Zandrel" -> "application/x-zandrel"

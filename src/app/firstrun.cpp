@@ -33,22 +33,22 @@ QString HandOffLine(const QByteArray& bytes) {
     while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') ++end;
     const QByteArray line = bytes.left(end);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(line);
+    QString text = utf8.decode(line);
     if (!utf8.hasError()) return text;
     return DecodeCodePage(line);
 }
 
 void FirstRunSetup(AppContext& app) {
-    if (!app.ReadSetting(QStringLiteral("First")).isEmpty()) return;
+    if (!app.ReadSetting(Setting::First).isEmpty()) return;
     const AppEnvironment& env = app.Env();
 
     // A package cannot write into its users' settings as the per-user install step
     // does, so a package install writes the no-password record itself, but only on
     // a store that has never been used: a record deleted later keeps Zandrel disabled.
     if (ShouldSeedLockRecord(IsPackageInstall(env.programDir),
-                             app.ReadSetting(QStringLiteral("First")),
-                             app.ReadSetting(QStringLiteral("Access"))))
-        app.WriteSetting(QStringLiteral("Access"), NoPasswordRecord());
+                             app.ReadSetting(Setting::First),
+                             app.ReadSetting(Setting::Access)))
+        app.WriteSetting(Setting::Access, NoPasswordRecord());
 
     const QString handOff = env.configDir + u'/' + kHandOffFileName;
     QString folder = ReadHandOff(handOff);
@@ -56,9 +56,9 @@ void FirstRunSetup(AppContext& app) {
     // Without a usable hand-off file (every further user of a machine, a removed
     // file) the program's own folder is the installation folder.
     if (folder.isEmpty()) folder = env.programDir;
-    app.WriteSetting(QStringLiteral("Path"), folder);
+    app.WriteSetting(Setting::Path, folder);
 
-    QString path = app.ReadSetting(QStringLiteral("Path"));
+    QString path = app.ReadSetting(Setting::Path);
     if (path.isEmpty()) path = folder;  // a store that cannot be written
     if (!path.endsWith(u'/')) path += u'/';
     const QString iconPath = path + QStringLiteral("zandrel.png");
@@ -71,7 +71,7 @@ void FirstRunSetup(AppContext& app) {
     CreateAssociation(target, QStringLiteral("Zandrel"), QStringLiteral("zdl"),
                       QStringLiteral("Zandrel Utility"), iconPath);
 
-    app.WriteSetting(QStringLiteral("First"), QStringLiteral("No"));
+    app.WriteSetting(Setting::First, QStringLiteral("No"));
 }
 
 }  // namespace zandrel

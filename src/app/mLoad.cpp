@@ -17,9 +17,9 @@ namespace zandrel {
 bool Main(AppContext& app) {
     app.flags.QuietStart = true;
 
-    if (app.ReadSetting(QStringLiteral("First")).isEmpty()) FirstRunSetup(app);
+    if (app.ReadSetting(Setting::First).isEmpty()) FirstRunSetup(app);
 
-    app.flags.AutoSaveLog = IsOn(app.ReadSetting(QStringLiteral("Log")));
+    app.flags.AutoSaveLog = IsOn(app.ReadSetting(Setting::Log));
 
     // Start-up gate: without a lock record the program refuses to start.
     const LockState lock = ReadLockState(app);

@@ -5,11 +5,11 @@
 
 namespace zandrel {
 
-LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(QStringLiteral("Access"))); }
+LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(Setting::Access)); }
 
 void ShowStartupPrompt(AppContext& app) {
     app.InputForm().ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"),
-                              QString(), QStringLiteral("*"), frmInput::kVerifyHeight);
+                              QString(), QStringLiteral("*"), InputMode::Verify);
 }
 
 }  // namespace zandrel

@@ -3,12 +3,13 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "errors.h"
+
 namespace zandrel {
 namespace {
 
 bool Fail(QString* error, const QString& verb, const QString& path, const QString& why) {
-    if (error) *error = QStringLiteral("Cannot %1 '%2': %3").arg(verb, path, why);
-    return false;
+    return zandrel::Fail(error, QStringLiteral("Cannot %1 %2: %3").arg(verb, QuotedPath(path), why));
 }
 
 bool WriteAll(QFile& f, const QString& path, const QByteArray& bytes, QString* error) {

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "errors.h"
+
 namespace zandrel {
 namespace {
 
@@ -21,7 +23,6 @@ std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString Quoted(const QString& path) { return u'"' + QDir::toNativeSeparators(path) + u'"'; }
 
 }  // namespace
 
@@ -127,26 +128,26 @@ bool FileRun::Open(const QString& input, const QString& output, const QByteArray
 
     const QFileInfo inInfo(input);
     if (!inInfo.exists())
-        return Fail(QStringLiteral("The input file %1 does not exist").arg(Quoted(input)));
+        return Fail(QStringLiteral("The input file %1 does not exist").arg(QuotedPath(input)));
     if (inInfo.isDir())
-        return Fail(QStringLiteral("The input %1 is a folder, not a file").arg(Quoted(input)));
+        return Fail(QStringLiteral("The input %1 is a folder, not a file").arg(QuotedPath(input)));
     in_.setFileName(input);
     if (!in_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Fail(QStringLiteral("Cannot open the input file %1: %2").arg(Quoted(input), in_.errorString()));
+        return Fail(QStringLiteral("Cannot open the input file %1: %2").arg(QuotedPath(input), in_.errorString()));
 
     if (SameFile(input, output))
-        return Fail(QStringLiteral("The input and the output are the same file: %1").arg(Quoted(output)));
+        return Fail(QStringLiteral("The input and the output are the same file: %1").arg(QuotedPath(output)));
 
     // A link is followed, so the file it points to gets the new content.
     QFileInfo outInfo(output);
     target_ = outInfo.isSymLink() ? outInfo.symLinkTarget() : outInfo.absoluteFilePath();
     outInfo = QFileInfo(target_);
     if (outInfo.isDir())
-        return Fail(QStringLiteral("The output %1 is a folder, not a file").arg(Quoted(output)));
+        return Fail(QStringLiteral("The output %1 is a folder, not a file").arg(QuotedPath(output)));
     const QDir folder = outInfo.absoluteDir();
     if (!folder.exists())
         return Fail(QStringLiteral("Cannot create the output file %1: the folder %2 does not exist")
-                        .arg(Quoted(output), Quoted(folder.path())));
+                        .arg(QuotedPath(output), QuotedPath(folder.path())));
     if (!CreateTemporary(folder.path(), outInfo.fileName())) return false;
 
     total_ = in_.size();
@@ -172,9 +173,9 @@ bool FileRun::CreateTemporary(const QString& folder, const QString& name) {
         }
         if (!file->exists())
             return Fail(QStringLiteral("Cannot create the output file %1: %2")
-                            .arg(Quoted(folder + u'/' + name), file->errorString()));
+                            .arg(QuotedPath(folder + u'/' + name), file->errorString()));
     }
-    return Fail(QStringLiteral("Cannot create a temporary file in %1").arg(Quoted(folder)));
+    return Fail(QStringLiteral("Cannot create a temporary file in %1").arg(QuotedPath(folder)));
 }
 
 FileRun::Step FileRun::Process(std::chrono::nanoseconds budget) {
@@ -237,7 +238,7 @@ bool FileRun::Finish() {
     std::filesystem::rename(FsPath(out_->fileName()), FsPath(target_), ec);
     if (ec)
         return Fail(QStringLiteral("Cannot replace the output file %1: %2")
-                        .arg(Quoted(target_), QString::fromLocal8Bit(ec.message())));
+                        .arg(QuotedPath(target_), QString::fromLocal8Bit(ec.message())));
     out_.reset();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "lockrecord.h"
 
+#include "errors.h"
+
 #include <sodium.h>
 
 #include "shifttext.h"
@@ -55,10 +57,9 @@ bool IsHashRecord(const QString& record) {
 
 QByteArray PasswordBytes(const QString& password) { return password.toUtf8(); }
 
-bool HashPasswordRecord(const QString& password, QString& record, QString& error) {
+bool HashPasswordRecord(const QString& password, QString& record, QString* error) {
     if (!SodiumReady()) {
-        error = QStringLiteral("The password library could not be started.");
-        return false;
+        return Fail(error, QStringLiteral("The password library could not be started."));
     }
     QByteArray bytes = PasswordBytes(password);
     char out[crypto_pwhash_STRBYTES];
@@ -68,8 +69,7 @@ bool HashPasswordRecord(const QString& password, QString& record, QString& error
                                      crypto_pwhash_MEMLIMIT_INTERACTIVE);
     sodium_memzero(bytes.data(), size_t(bytes.size()));
     if (rc != 0) {
-        error = QStringLiteral("The password could not be hashed (not enough memory).");
-        return false;
+        return Fail(error, QStringLiteral("The password could not be hashed (not enough memory)."));
     }
     record = QString::fromLatin1(out);
     return true;

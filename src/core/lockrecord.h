@@ -36,7 +36,7 @@ QByteArray PasswordBytes(const QString& password);
 
 // A new record for `password`: an Argon2id hash string with a random salt.
 // Returns false, with `error` set, when hashing failed (out of memory and the like).
-bool HashPasswordRecord(const QString& password, QString& record, QString& error);
+bool HashPasswordRecord(const QString& password, QString& record, QString* error = nullptr);
 
 // Whether `typed` is the password the record holds, in either form. An empty
 // record holds no password. Compares in constant time.

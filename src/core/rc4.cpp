@@ -40,17 +40,25 @@ std::uint8_t Rc4::CryptByte(std::uint8_t b) {
 
 namespace {
 
-// One output step on a local copy of the state. The permutation is kept as 32-bit
-// words: byte-wide tables stall on partial-register writes and store forwarding.
-#define ZANDREL_RC4_STEP(shift)                              \
-    do {                                                     \
-        i = (i + 1) & 0xFF;                                  \
-        const std::uint32_t ti = s[i];                       \
-        j = (j + ti) & 0xFF;                                 \
-        const std::uint32_t tj = s[j];                       \
-        s[i] = tj;                                           \
-        s[j] = ti;                                           \
-        ks |= std::uint64_t(s[(ti + tj) & 0xFF]) << (shift); \
+// One output step on a local copy of the state, kept as 32-bit words: byte-wide
+// tables stall on partial-register writes and store forwarding.
+//
+// On entry `i` is already the step's index and `ti` holds s[i], loaded during the
+// step before, so that the load of the next s[i + 1] overlaps this step's work
+// instead of waiting for it. The early load is stale only when this step's swap
+// wrote that entry, i.e. when j is the next index; s[j] then holds ti.
+#define ZANDREL_RC4_STEP(shift)                      \
+    do {                                             \
+        const std::uint32_t next = (i + 1) & 0xFF;   \
+        const std::uint32_t early = s[next];         \
+        j = (j + ti) & 0xFF;                         \
+        const std::uint32_t tj = s[j];               \
+        s[j] = ti;                                   \
+        s[i] = tj;                                   \
+        const std::uint32_t k = s[(ti + tj) & 0xFF]; \
+        ti = j == next ? ti : early;                 \
+        i = next;                                    \
+        ks |= std::uint64_t(k) << (shift);           \
     } while (0)
 
 }  // namespace
@@ -58,8 +66,9 @@ namespace {
 void Rc4::CryptBlock(const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
     std::uint32_t s[256];
     for (int k = 0; k < 256; ++k) s[k] = StateTable[k];
-    std::uint32_t i = IndexI;
+    std::uint32_t i = (IndexI + 1u) & 0xFF;  // the next step's index
     std::uint32_t j = IndexJ;
+    std::uint32_t ti = s[i];
 
     // Eight keystream bytes at a time, combined with eight input bytes in one word.
     while (std::endian::native == std::endian::little && n >= 8) {
@@ -88,7 +97,7 @@ void Rc4::CryptBlock(const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
     }
 
     for (int k = 0; k < 256; ++k) StateTable[k] = std::uint8_t(s[k]);
-    IndexI = std::uint8_t(i);
+    IndexI = std::uint8_t(i - 1);
     IndexJ = std::uint8_t(j);
 }
 

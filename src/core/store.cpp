@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include "errors.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,7 +29,7 @@ QString SettingsStore::ReadSetting(const QString& key) const {
 }
 
 QString SettingsStore::WriteFailure() const {
-    return QStringLiteral("The settings file %1 could not be written.").arg(file_);
+    return QStringLiteral("The settings file %1 could not be written.").arg(QuotedPath(file_));
 }
 
 bool SettingsStore::WriteSetting(const QString& key, const QString& value) {

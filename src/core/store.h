@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "settingkeys.h"
+
 namespace zandrel {
 
 class SettingsStore {
@@ -14,6 +16,10 @@ public:
     QString ReadSetting(const QString& key) const;
     // Returns false when the store could not be written; callers may ignore it.
     bool WriteSetting(const QString& key, const QString& value);
+    QString ReadSetting(Setting key) const { return ReadSetting(SettingName(key)); }
+    bool WriteSetting(Setting key, const QString& value) {
+        return WriteSetting(SettingName(key), value);
+    }
 
     const QString& File() const { return file_; }
     // What to tell the user when a write failed.

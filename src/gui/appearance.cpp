@@ -15,10 +15,7 @@
 namespace zandrel {
 namespace {
 
-const QString kInterfaceKey = QStringLiteral("I-Color");
-const QString kFontKey = QStringLiteral("F-Color");
-
-QColor StoredColor(Program& app, const QString& key, std::uint32_t fallback) {
+QColor StoredColor(Program& app, Setting key, std::uint32_t fallback) {
     return BgrColor(ColorValue(app.ReadSetting(key), fallback));
 }
 
@@ -30,13 +27,13 @@ std::array<QWidget*, 5> ColouredBoxes(frmMain& m) {
 }  // namespace
 
 void ApplyColors(Program& app) {
-    if (app.ReadSetting(kInterfaceKey).isEmpty()) app.WriteSetting(kInterfaceKey, QStringLiteral("&H00C0FFC0&"));
-    if (app.ReadSetting(kFontKey).isEmpty()) app.WriteSetting(kFontKey, QStringLiteral("&H00800000&"));
+    for (Setting key : {Setting::InterfaceColor, Setting::FontColor})
+        if (app.ReadSetting(key).isEmpty()) app.WriteSetting(key, SettingInitial(key));
 
     // Each window is touched in turn, so the main window, the Options dialog and the
     // password dialog come into being in that order; the Options dialog's load step
     // runs this routine again on windows that already exist.
-    const QColor back = StoredColor(app, kInterfaceKey, kDefaultInterfaceColor);
+    const QColor back = StoredColor(app, Setting::InterfaceColor, kDefaultInterfaceColor);
     for (QWidget* w : ColouredBoxes(app.MainForm())) SetBackColor(w, back);
     SetBackColor(app.OpsForm().picC[0], back);
     {
@@ -45,7 +42,7 @@ void ApplyColors(Program& app) {
         SetBackColor(in.txtInput2, back);
     }
 
-    const QColor fore = StoredColor(app, kFontKey, kDefaultFontColor);
+    const QColor fore = StoredColor(app, Setting::FontColor, kDefaultFontColor);
     for (QWidget* w : ColouredBoxes(app.MainForm())) SetForeColor(w, fore);
     SetBackColor(app.OpsForm().picC[1], fore);
     {
@@ -56,11 +53,11 @@ void ApplyColors(Program& app) {
 }
 
 void ApplyOptions(Program& app) {
-    const bool mask = IsOn(app.ReadSetting(QStringLiteral("Mask Key")));
+    const bool mask = IsOn(app.ReadSetting(Setting::MaskKey));
     frmMain& m = app.MainForm();
     SetPasswordChar(m.txtFKey, mask);
     SetPasswordChar(m.txtKey, mask);
-    app.flags.AlwaysExport = IsOn(app.ReadSetting(QStringLiteral("ToFile")));
+    app.flags.AlwaysExport = IsOn(app.ReadSetting(Setting::ToFile));
 }
 
 }  // namespace zandrel

@@ -47,29 +47,39 @@ frmInput::frmInput(Program& app) : app_(app) {
 
     connect(cmdOK, &QPushButton::clicked, this, &frmInput::cmdOK_Click);
 
-    outerHeight_ = kVerifyHeight;
-    ApplyHeight();
-    outerHeight_ = 0;
+    ApplyHeight(kVerifyHeight);
     SetUpAccessibility(*this);
 }
 
 // Nothing to prepare: the colours come from ApplyColors, the texts from ShowInput.
 void frmInput::Load() {}
 
+int frmInput::OuterHeight() const {
+    switch (mode_) {
+        case InputMode::Verify:
+            return kVerifyHeight;
+        case InputMode::Set:
+            return kSetHeight;
+        case InputMode::None:
+            break;
+    }
+    return 0;
+}
+
 bool frmInput::InVerifyMode() const {
-    return outerHeight_ == kVerifyHeight && passwordChar_ == QStringLiteral("*");
+    return mode_ == InputMode::Verify && passwordChar_ == QStringLiteral("*");
 }
 
 void frmInput::ShowInput(const QString& caption, const QString& header1, const QString& header2,
-                         const QString& passwordChar, qint16 height) {
+                         const QString& passwordChar, InputMode mode) {
     setWindowTitle(caption);
     passwordChar_ = passwordChar;
     SetPasswordChar(txtInput, !passwordChar.isEmpty());
     SetPasswordChar(txtInput2, !passwordChar.isEmpty());
     lblHeader[0]->setText(header1);
     lblHeader[1]->setText(header2);
-    outerHeight_ = height;
-    ApplyHeight();
+    mode_ = mode;
+    ApplyHeight(OuterHeight());
 
     CenterOnScreen(*this);
     ShowModeless(*this);
@@ -78,10 +88,10 @@ void frmInput::ShowInput(const QString& caption, const QString& header1, const Q
 
 // The client area is what the outer height leaves below the title bar and above
 // the lower border; the frame is the window system's once the window has been shown.
-void frmInput::ApplyHeight() {
+void frmInput::ApplyHeight(int outerHeight) {
     int frame = frameGeometry().height() - geometry().height();
     if (frame <= 0) frame = Px(kFrameTwips);
-    setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight_) - frame));
+    setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight) - frame));
 }
 
 void frmInput::cmdOK_Click() {
@@ -100,12 +110,11 @@ void frmInput::SetModeOK() {
     // Nothing changes unless the new record is really in the store.
     QString record;
     QString error;
-    if (HashPasswordRecord(first, record, error) &&
-        !app_.Settings().WriteSetting(QStringLiteral("Access"), record))
+    if (HashPasswordRecord(first, record, &error) &&
+        !app_.Settings().WriteSetting(Setting::Access, record))
         error = app_.Settings().WriteFailure();
     if (!error.isEmpty()) {
-        Message(QStringLiteral("Password Not Set!\n\n") + error);
-        app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        app_.ReportFailure(error, QStringLiteral("Password Not Set!"), this);
         return;
     }
     app_.AddLog(QStringLiteral("Password Set"));
@@ -113,7 +122,7 @@ void frmInput::SetModeOK() {
 }
 
 void frmInput::VerifyModeOK() {
-    if (VerifyPassword(app_.ReadSetting(QStringLiteral("Access")), txtInput->text())) {
+    if (VerifyPassword(app_.ReadSetting(Setting::Access), txtInput->text())) {
         app_.AddLog(QStringLiteral("Access Granted, User Authenticated, Loading Zandrel"));
         app_.ShowMain();
         CloseByOk();

@@ -1,6 +1,6 @@
 #pragma once
 // The password dialog: the start-up prompt (verify mode) and the dialog that sets
-// a new password (set mode). Its mode is carried by its outer height.
+// a new password (set mode). Each mode has its own outer height.
 
 #include <QDialog>
 #include <array>
@@ -13,6 +13,8 @@ class QPushButton;
 namespace zandrel {
 
 class Program;
+
+enum class InputMode { None, Verify, Set };
 
 class frmInput : public QDialog {
     Q_OBJECT
@@ -27,14 +29,14 @@ public:
     explicit frmInput(Program& app);
     void Load();
 
-    // Sets caption, password characters, headers and outer height, then shows the
-    // dialog without blocking its caller. What was typed stays.
+    // Sets caption, password characters, headers and the mode with its outer height,
+    // then shows the dialog without blocking its caller. What was typed stays.
     void ShowInput(const QString& caption, const QString& header1, const QString& header2,
-                   const QString& passwordChar, qint16 height);
+                   const QString& passwordChar, InputMode mode);
 
-    // The outer height last set by ShowInput, in twips (0 before).
-    int OuterHeight() const { return outerHeight_; }
-    bool InSetMode() const { return outerHeight_ == kSetHeight; }
+    // The outer height of the last mode set by ShowInput, in twips (0 before).
+    int OuterHeight() const;
+    bool InSetMode() const { return mode_ == InputMode::Set; }
     bool InVerifyMode() const;
 
     std::array<QLabel*, 2> lblHeader{};
@@ -57,11 +59,11 @@ private:
     void SetModeOK();
     void VerifyModeOK();
     void Message(const QString& text);
-    void ApplyHeight();
+    void ApplyHeight(int outerHeight);
     void CloseByOk();
 
     Program& app_;
-    int outerHeight_ = 0;
+    InputMode mode_ = InputMode::None;
     QString passwordChar_;
     bool closingByOk_ = false;
 };

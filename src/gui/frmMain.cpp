@@ -139,8 +139,8 @@ void frmMain::BuildTextTab(QWidget* page) {
     shpBorder[0] = MakeBorder(txtText);
     shpBorder[1] = MakeBorder(txtKey);
 
-    connect(cmdCrypt[0], &QPushButton::clicked, this, [this] { cmdCrypt_Click(0); });
-    connect(cmdDecrypt[0], &QPushButton::clicked, this, [this] { cmdDecrypt_Click(0); });
+    connect(cmdCrypt[0], &QPushButton::clicked, this, [this] { ShiftTextBox(false); });
+    connect(cmdDecrypt[0], &QPushButton::clicked, this, [this] { ShiftTextBox(true); });
 }
 
 void frmMain::BuildFileTab(QWidget* page) {
@@ -189,8 +189,8 @@ void frmMain::BuildFileTab(QWidget* page) {
     shpBorder[3] = MakeBorder(txtOutput);
     shpBorder[4] = MakeBorder(txtFKey);
 
-    connect(cmdCrypt[1], &QPushButton::clicked, this, [this] { cmdCrypt_Click(1); });
-    connect(cmdDecrypt[1], &QPushButton::clicked, this, [this] { cmdDecrypt_Click(1); });
+    connect(cmdCrypt[1], &QPushButton::clicked, this, [this] { RunFile(false); });
+    connect(cmdDecrypt[1], &QPushButton::clicked, this, [this] { RunFile(true); });
     connect(cmdBrowse[0], &QPushButton::clicked, this, [this] { cmdBrowse_Click(0); });
     connect(cmdBrowse[1], &QPushButton::clicked, this, [this] { cmdBrowse_Click(1); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -252,20 +252,6 @@ void frmMain::AppendLog(const QString& text) {
 
 QString frmMain::LogText() const { return txtLog->Text(); }
 
-void frmMain::cmdCrypt_Click(int index) {
-    if (index == 0)
-        ShiftTextBox(false);
-    else
-        RunFile(false);
-}
-
-void frmMain::cmdDecrypt_Click(int index) {
-    if (index == 0)
-        ShiftTextBox(true);
-    else
-        RunFile(true);
-}
-
 void frmMain::ShiftTextBox(bool decrypt) {
     const QString text = txtText->Text();
     if (text.isEmpty()) return app_.Message(QStringLiteral("No Data To Crypt/Decrypt"));
@@ -273,8 +259,7 @@ void frmMain::ShiftTextBox(bool decrypt) {
     const QString key = decrypt ? QStringLiteral("-") + txtKey->text() : txtKey->text();
     const ShiftResult r = app_.ShiftText(text, key);
     if (!r.ok) {
-        app_.Message(QStringLiteral("Key Error!\n\n") + r.error);
-        AddLog(QStringLiteral("ERROR !!! --- ") + r.error);
+        app_.ReportFailure(r.error, QStringLiteral("Key Error!"));
         return;
     }
     txtText->SetText(r.text);

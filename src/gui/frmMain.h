@@ -83,8 +83,6 @@ public:
     QAction* mnuAbout = nullptr;
 
     // Handlers.
-    void cmdCrypt_Click(int index);
-    void cmdDecrypt_Click(int index);
     void cmdBrowse_Click(int index);
     void cmdCancel_Click();
     void mnuCopy_Click();
@@ -104,10 +102,12 @@ private:
     void BuildTextTab(QWidget* page);
     void BuildFileTab(QWidget* page);
     void BuildMenus();
+    // Crypt and Decrypt on the Text tab: the shift of the text box by the key.
     void ShiftTextBox(bool decrypt);
     // File tab runs.
     enum class RunEnd { Completed, Failed, StoppedForExit };
     void BuildFileRunParts(QWidget* page);
+    // Crypt and Decrypt on the File tab: a run of the input file into the output.
     void RunFile(bool decrypt);
     RunEnd CryptFile(const QString& input, const QString& output, const QByteArray& keyCodes,
                      QString& error);

@@ -100,9 +100,7 @@ void frmMain::RunFile(bool decrypt) {
     tmrDuration->stop();
     if (end == RunEnd::StoppedForExit) return;  // the window is closing; its sequence logs the end
     if (end == RunEnd::Failed) {
-        app_.Message((decrypt ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139")) +
-                     QStringLiteral("\n\n") + error);
-        AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        app_.ReportFailure(error, decrypt ? QStringLiteral("Key Error!") : QStringLiteral("Max Key Value = 139"));
     } else {
         CalcTime();
         AppendLog(QStringLiteral("END TIME: ") + Stamp(app_.now()) + kCrLf + kCrLf +

@@ -101,11 +101,11 @@ frmOps::frmOps(Program& app) : app_(app) {
 
 void frmOps::Load() {
     PassClicked = false;
-    SetCheck(chkHideKey, CheckState(app_.ReadSetting(QStringLiteral("Mask Key"))));
-    SetCheck(chkLog, CheckState(app_.ReadSetting(QStringLiteral("Log"))));
+    SetCheck(chkHideKey, CheckState(app_.ReadSetting(Setting::MaskKey)));
+    SetCheck(chkLog, CheckState(app_.ReadSetting(Setting::Log)));
     SetCheck(chkCryptToFile, app_.flags.AlwaysExport ? 1 : 0);
     // The state test of the lock record; the decode logs once the program runs.
-    const ShiftResult decoded = app_.ShiftText(app_.ReadSetting(QStringLiteral("Access")), -kScrambleOffset);
+    const ShiftResult decoded = app_.ShiftText(app_.ReadSetting(Setting::Access), -kScrambleOffset);
     SetCheck(chkPass, decoded.ok && decoded.text == kNoPasswordMarker ? 0 : 1);
     ApplyColors(app_);
 }
@@ -119,7 +119,7 @@ bool frmOps::eventFilter(QObject* watched, QEvent* event) {
 
 void frmOps::picC_Click(int index) {
     frmPal& pal = app_.PalForm();
-    pal.Tag = index == 0 ? QStringLiteral("i") : QStringLiteral("f");
+    pal.Target = index == 0 ? PaletteTarget::Interface : PaletteTarget::Font;
     ShowModeless(pal);
 }
 
@@ -128,21 +128,20 @@ void frmOps::cmdOK_Click() {
         if (chkPass->checkState() == Qt::Checked) {
             app_.InputForm().ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
                                        QStringLiteral("Confirm Password"), QStringLiteral("*"),
-                                       frmInput::kSetHeight);
+                                       InputMode::Set);
         } else {
             const ShiftResult record = app_.ShiftText(kNoPasswordMarker, kScrambleOffset);
-            if (!app_.Settings().WriteSetting(QStringLiteral("Access"), record.text)) {
-                const QString error = app_.Settings().WriteFailure();
-                app_.Dialogs().Message(this, QStringLiteral("Password Not Removed!\n\n") + error);
-                app_.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+            if (!app_.Settings().WriteSetting(Setting::Access, record.text)) {
+                app_.ReportFailure(app_.Settings().WriteFailure(),
+                                   QStringLiteral("Password Not Removed!"), this);
             }
         }
     }
-    app_.WriteSetting(QStringLiteral("Mask Key"), StateText(chkHideKey));
-    app_.WriteSetting(QStringLiteral("Log"), StateText(chkLog));
-    app_.WriteSetting(QStringLiteral("ToFile"), StateText(chkCryptToFile));
-    app_.WriteSetting(QStringLiteral("I-Color"), QString::number(ToBgr(BackColor(picC[0]))));
-    app_.WriteSetting(QStringLiteral("F-Color"), QString::number(ToBgr(BackColor(picC[1]))));
+    app_.WriteSetting(Setting::MaskKey, StateText(chkHideKey));
+    app_.WriteSetting(Setting::Log, StateText(chkLog));
+    app_.WriteSetting(Setting::ToFile, StateText(chkCryptToFile));
+    app_.WriteSetting(Setting::InterfaceColor, QString::number(ToBgr(BackColor(picC[0]))));
+    app_.WriteSetting(Setting::FontColor, QString::number(ToBgr(BackColor(picC[1]))));
     ApplyColors(app_);
     ApplyOptions(app_);
     app_.AddLog(QStringLiteral("Options Set (Mask Key = ") + StateText(chkHideKey) + u'\t' +

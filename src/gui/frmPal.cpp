@@ -42,7 +42,7 @@ void frmPal::Load() {
     for (Swatch* s : picColor) s->Tag = QString::number(ToBgr(BackColor(s)));
 }
 
-void frmPal::picColor_Click(int index) { SetColor(app_, Tag, picColor[std::size_t(index)]->Tag); }
+void frmPal::picColor_Click(int index) { SetColor(app_, Target, picColor[std::size_t(index)]->Tag); }
 
 void frmPal::reject() { close(); }
 
@@ -51,11 +51,11 @@ void frmPal::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void SetColor(Program& app, const QString& tag, const QString& colorText) {
-    if (tag == QStringLiteral("i")) {
+void SetColor(Program& app, PaletteTarget target, const QString& colorText) {
+    if (target == PaletteTarget::Interface) {
         SetBackColor(app.OpsForm().picC[0], BgrColor(ColorValue(colorText, kDefaultInterfaceColor)));
         app.AddLog(QStringLiteral("Interface color changed to ") + colorText);
-    } else if (tag == QStringLiteral("f")) {
+    } else if (target == PaletteTarget::Font) {
         SetBackColor(app.OpsForm().picC[1], BgrColor(ColorValue(colorText, kDefaultFontColor)));
         app.AddLog(QStringLiteral("Font color changed to ") + colorText);
     }

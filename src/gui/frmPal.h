@@ -1,6 +1,6 @@
 #pragma once
 // The colour palette: 40 swatches in 8 columns and 5 rows. A pick goes to the
-// Options dialog's interface or font swatch, as the palette's tag says.
+// Options dialog's interface or font swatch, as the palette's target says.
 
 #include <QDialog>
 #include <array>
@@ -11,6 +11,9 @@ namespace zandrel {
 class Program;
 class Swatch;
 
+// Which of the Options dialog's swatches the next pick goes to.
+enum class PaletteTarget { None, Interface, Font };
+
 class frmPal : public QDialog {
     Q_OBJECT
 public:
@@ -20,8 +23,7 @@ public:
     explicit frmPal(Program& app);
     void Load();
 
-    // "i" when the next pick is for the interface colour, "f" for the font colour.
-    QString Tag;
+    PaletteTarget Target = PaletteTarget::None;
     std::array<Swatch*, 40> picColor{};
 
     void picColor_Click(int index);
@@ -39,6 +41,6 @@ private:
 
 // Takes a palette pick into the Options dialog (creating it hidden when it is
 // gone), logs it and closes the palette.
-void SetColor(Program& app, const QString& tag, const QString& colorText);
+void SetColor(Program& app, PaletteTarget target, const QString& colorText);
 
 }  // namespace zandrel

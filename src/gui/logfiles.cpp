@@ -20,8 +20,7 @@ void SaveLog(Program& app) {
 
     QString error;
     if (!ReplaceFile(path, LogFileBytes(main.LogText()), &error)) {
-        app.Message(error);
-        app.AddLog(QStringLiteral("ERROR !!! --- ") + error);
+        app.ReportFailure(error);
         return;
     }
     app.AddLog(QStringLiteral("Saved Log To ") + path);

@@ -27,4 +27,14 @@ void Program::Message(const QString& text) {
     Dialogs().Message(parent, text);
 }
 
+void Program::ReportFailure(const QString& description, const QString& headline, QWidget* over) {
+    const QString text =
+        headline.isEmpty() ? description : headline + QStringLiteral("\n\n") + description;
+    if (over)
+        Dialogs().Message(over, text);
+    else
+        Message(text);
+    AddLog(QStringLiteral("ERROR !!! --- ") + description);
+}
+
 }  // namespace zandrel

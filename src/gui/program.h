@@ -51,8 +51,8 @@ public:
     virtual const AppEnvironment& Env() const = 0;
     virtual UserDialogs& Dialogs() = 0;
     virtual SettingsStore& Settings() = 0;
-    QString ReadSetting(const QString& key) { return Settings().ReadSetting(key); }
-    void WriteSetting(const QString& key, const QString& value) {
+    QString ReadSetting(Setting key) { return Settings().ReadSetting(key); }
+    void WriteSetting(Setting key, const QString& value) {
         Settings().WriteSetting(key, value);
     }
 
@@ -90,6 +90,12 @@ public:
 
     // Message box through the dialogs interface, over the main window when shown.
     void Message(const QString& text);
+
+    // The one way a failure reaches the user: a message box with the headline (when
+    // there is one), an empty line and the description, over `over` (or as Message
+    // does), then an "ERROR !!! --- " entry with the description.
+    void ReportFailure(const QString& description, const QString& headline = QString(),
+                       QWidget* over = nullptr);
 
 private:
     ShiftResult Logged(ShiftResult r);

@@ -12,11 +12,6 @@ namespace {
 const QString kExportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text File (*.txt)|*.txt");
 const QString kImportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text Files (*.txt)|*.txt");
 
-void Report(Program& app, const QString& description) {
-    app.Message(description);
-    app.AddLog(QStringLiteral("ERROR !!! --- ") + description);
-}
-
 }  // namespace
 
 void ExportText(Program& app, const QString& path) {
@@ -26,7 +21,7 @@ void ExportText(Program& app, const QString& path) {
     // asked for a file, and no file is touched.
     QByteArray bytes;
     CodePageError bad;
-    if (!ExportBytes(main.txtText->Text(), bytes, &bad)) return Report(app, bad.Description());
+    if (!ExportBytes(main.txtText->Text(), bytes, &bad)) return app.ReportFailure(bad.Description());
 
     QString target = path;
     if (target.isEmpty()) {
@@ -37,7 +32,7 @@ void ExportText(Program& app, const QString& path) {
     }
 
     QString error;
-    if (!ReplaceFile(target, bytes, &error)) return Report(app, error);
+    if (!ReplaceFile(target, bytes, &error)) return app.ReportFailure(error);
     app.AddLog(QStringLiteral("Exported data to '") + target + u'\'');
 }
 
@@ -59,7 +54,7 @@ void ImportText(Program& app, const QString& argument) {
     QString error;
     if (!ReadWholeFile(path, bytes, &error)) {
         if (path.isEmpty()) error = QStringLiteral("No file name given on the command line: ") + argument;
-        return Report(app, error);
+        return app.ReportFailure(error);
     }
     // The text is replaced only once the whole file has been read.
     main.txtText->SetText(ImportedText(bytes));

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "fileio.h"
+
 namespace zandrel {
 namespace {
 
@@ -55,7 +57,7 @@ TEST(DesktopEntry, PassesDesktopFileValidate) {
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         const QString file = dir.filePath(QStringLiteral("zandrel.desktop"));
-        ASSERT_TRUE(SetKeyValue(
+        ASSERT_TRUE(ReplaceFile(
             file, DesktopEntry(QStringLiteral("Zandrel"), QStringLiteral("Zandrel Utility"),
                                OpenCommand(folder, folder + QStringLiteral("/zandrel")),
                                folder + QStringLiteral("/zandrel.png"),
@@ -73,11 +75,11 @@ TEST(DesktopEntry, PassesDesktopFileValidate) {
     }
 }
 
-TEST(SetKeyValue, FailsWithoutTheFolderAndLeavesNothingBehind) {
+TEST(RegistrationFile, FailsWithoutTheFolderAndLeavesNothingBehind) {
     QTemporaryDir dir;
-    EXPECT_FALSE(SetKeyValue(dir.filePath(QStringLiteral("missing/zandrel.xml")), "x"));
-    EXPECT_TRUE(CreateKey(dir.filePath(QStringLiteral("a/b/c"))));
-    EXPECT_TRUE(SetKeyValue(dir.filePath(QStringLiteral("a/b/c/zandrel.xml")), "data"));
+    EXPECT_FALSE(ReplaceFile(dir.filePath(QStringLiteral("missing/zandrel.xml")), "x"));
+    EXPECT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a/b/c"))));
+    EXPECT_TRUE(ReplaceFile(dir.filePath(QStringLiteral("a/b/c/zandrel.xml")), "data"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("a/b/c"))).entryList(QDir::Files),
               QStringList{QStringLiteral("zandrel.xml")});
 }

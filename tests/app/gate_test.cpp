@@ -21,7 +21,7 @@ const QString kGranted = QStringLiteral("Access Granted, User Authenticated, Loa
 QString HashRecord(const QString& password) {
     QString record;
     QString error;
-    EXPECT_TRUE(HashPasswordRecord(password, record, error)) << error.toStdString();
+    EXPECT_TRUE(HashPasswordRecord(password, record, &error)) << error.toStdString();
     return record;
 }
 
@@ -146,7 +146,7 @@ protected:
         StartProgram();
         frmInput& d = App().InputForm();
         d.ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
-                    QStringLiteral("Confirm Password"), QStringLiteral("*"), frmInput::kSetHeight);
+                    QStringLiteral("Confirm Password"), QStringLiteral("*"), InputMode::Set);
         return d;
     }
 };

@@ -74,7 +74,7 @@ TEST_F(InstallTest, InstallsSeedsTheStoreHandsOverAndUninstalls) {
     env.configDir = configHome + QStringLiteral("/Zandrel");
     env.dataHome = dataHome;
     FirstRunSetup(App());
-    EXPECT_EQ(App().ReadSetting(QStringLiteral("Path")), prefix);
+    EXPECT_EQ(App().ReadSetting(Setting::Path), prefix);
     const QString entry = dataHome + QStringLiteral("/applications/zandrel.desktop");
     const QString package = dataHome + QStringLiteral("/mime/packages/zandrel.xml");
     ASSERT_TRUE(QFileInfo::exists(entry));

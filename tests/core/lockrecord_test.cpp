@@ -17,7 +17,7 @@ QString ShiftedRecord(const QString& password) {
 QString Hashed(const QString& password) {
     QString record;
     QString error;
-    EXPECT_TRUE(HashPasswordRecord(password, record, error)) << error.toStdString();
+    EXPECT_TRUE(HashPasswordRecord(password, record, &error)) << error.toStdString();
     return record;
 }
 

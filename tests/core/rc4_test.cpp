@@ -1,3 +1,5 @@
+#include "rc4.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -5,8 +7,6 @@
 #include <numeric>
 #include <random>
 #include <vector>
-
-#include "rc4.h"
 
 namespace zandrel {
 namespace {
@@ -25,7 +25,9 @@ std::vector<std::uint8_t> Keystream(const QByteArray& key, std::size_t length,
     return out;
 }
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray Hex(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
 
 // RFC 6229: keystream bytes at offsets past the start, for 40-bit and 128-bit keys.
 TEST(Rc4, Rfc6229Vectors) {
@@ -52,13 +54,15 @@ TEST(Rc4, Rfc6229Vectors) {
     };
     // Pieces of odd lengths, so that the vectors straddle the block routine's calls
     // and its eight-byte steps.
-    const std::vector<std::vector<std::size_t>> splits = {{4112}, {1}, {7, 13, 1001}, {3, 8, 9, 250}};
+    const std::vector<std::vector<std::size_t>> splits = {
+        {4112}, {1}, {7, 13, 1001}, {3, 8, 9, 250}};
     for (const auto& v : vectors) {
         const QByteArray expected = Hex(v.bytes);
         for (const auto& split : splits) {
             const auto ks = Keystream(Hex(v.key), 4112, split);
             const QByteArray got(reinterpret_cast<const char*>(ks.data() + v.offset), 16);
-            EXPECT_EQ(got.toHex(), expected.toHex()) << v.key << " @" << v.offset << " split " << split[0];
+            EXPECT_EQ(got.toHex(), expected.toHex())
+                << v.key << " @" << v.offset << " split " << split[0];
         }
     }
 }
@@ -91,7 +95,8 @@ TEST(Rc4, PublishedTextExamples) {
         QByteArray viaBytes = c.plain, viaBlock = c.plain;
         for (char& ch : viaBytes) ch = char(byteWise.CryptByte(std::uint8_t(ch)));
         blockWise.CryptBlock(reinterpret_cast<const std::uint8_t*>(viaBlock.constData()),
-                             reinterpret_cast<std::uint8_t*>(viaBlock.data()), std::size_t(viaBlock.size()));
+                             reinterpret_cast<std::uint8_t*>(viaBlock.data()),
+                             std::size_t(viaBlock.size()));
         EXPECT_EQ(viaBytes.toHex(), QByteArray(c.cipher)) << c.key;
         EXPECT_EQ(viaBlock.toHex(), QByteArray(c.cipher)) << c.key;
     }
@@ -175,6 +180,51 @@ TEST(Rc4, BlockRoutineAgreesWithByteRoutineOnOddSizes) {
             EXPECT_EQ(a.IndexJ, b.IndexJ);
             EXPECT_EQ(a.StateTable, b.StateTable);
         }
+    }
+}
+
+// Every length from 0 up, each starting at a different point of the stream, so that
+// the eight-byte steps meet every alignment and the carried-over indices take many
+// values. The block routine loads the next state entry early; the case where the
+// swap has just overwritten that entry (j lands on the next i) must be met too.
+TEST(Rc4, BlockRoutineAgreesWithByteRoutineOnEverySizeAndStart) {
+    std::mt19937 rng(11);
+    int nextIndexHits = 0;
+    for (const QByteArray& key : {QByteArray("k"), QByteArray("\x00\x01\x02\xfe\xff", 5)}) {
+        Rc4 a, b;
+        ASSERT_TRUE(a.Start(key));
+        ASSERT_TRUE(b.Start(key));
+        for (std::size_t size = 0; size <= 3000; ++size) {
+            // An odd stretch through both routines first moves the start point.
+            const std::size_t lead = size % 13;
+            std::vector<std::uint8_t> in(lead + size);
+            for (auto& v : in) v = std::uint8_t(rng());
+            std::vector<std::uint8_t> viaByte(in.size()), viaBlock(in.size());
+            for (std::size_t k = 0; k < in.size(); ++k) {
+                viaByte[k] = a.CryptByte(in[k]);
+                if (a.IndexJ == std::uint8_t(a.IndexI + 1)) ++nextIndexHits;
+            }
+            b.CryptBlock(in.data(), viaBlock.data(), lead);
+            b.CryptBlock(in.data() + lead, viaBlock.data() + lead, size);
+            ASSERT_EQ(viaByte, viaBlock) << "size " << size;
+            ASSERT_EQ(a.IndexI, b.IndexI) << "size " << size;
+            ASSERT_EQ(a.IndexJ, b.IndexJ) << "size " << size;
+            ASSERT_EQ(a.StateTable, b.StateTable) << "size " << size;
+        }
+    }
+    EXPECT_GT(nextIndexHits, 100);
+}
+
+// A buffer cut into pieces of odd lengths gives what one call gives.
+TEST(Rc4, BlockRoutineSplitsAnywhere) {
+    std::vector<std::uint8_t> data(20011);
+    for (std::size_t k = 0; k < data.size(); ++k) data[k] = std::uint8_t(k * 131 + 3);
+    const auto whole = Keystream(QByteArray("split"), data.size(), {data.size()});
+    const std::vector<std::vector<std::size_t>> splits = {{1},    {2, 3},       {5, 7, 11, 13},
+                                                          {8, 1}, {63, 64, 65}, {4095, 1}};
+    for (const auto& split : splits) {
+        EXPECT_EQ(Keystream(QByteArray("split"), data.size(), split), whole)
+            << "split " << split[0];
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(AccessibilityTest, OptionsAreNamedAndReachedAndWorkFromTheKeyboard) {
     QTest::keyClick(ops.picC[1], Qt::Key_Space);
     ASSERT_NE(App().PalIfExists(), nullptr);
     EXPECT_TRUE(App().PalForm().isVisible());
-    EXPECT_EQ(App().PalForm().Tag, QStringLiteral("f"));
+    EXPECT_EQ(App().PalForm().Target, PaletteTarget::Font);
 }
 
 TEST_F(AccessibilityTest, PaletteSwatchesAreButtonsInReadingOrder) {
@@ -193,12 +193,12 @@ TEST_F(AccessibilityTest, PasswordBoxesTakeTheirHeadersAsNames) {
     StartProgram();
     frmInput& d = App().InputForm();
     d.ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
-                QStringLiteral("Confirm Password"), QStringLiteral("*"), frmInput::kSetHeight);
+                QStringLiteral("Confirm Password"), QStringLiteral("*"), InputMode::Set);
     EXPECT_EQ(AccessibleName(d.txtInput), QStringLiteral("Enter New Password"));
     EXPECT_EQ(AccessibleName(d.txtInput2), QStringLiteral("Confirm Password"));
     EXPECT_EQ(AccessibleName(d.cmdOK), QStringLiteral("OK"));
     d.ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"), QString(),
-                QStringLiteral("*"), frmInput::kVerifyHeight);
+                QStringLiteral("*"), InputMode::Verify);
     EXPECT_EQ(AccessibleName(d.txtInput), QStringLiteral("Enter Password"));
 }
 

@@ -189,7 +189,7 @@ TEST_F(PaletteTest, SwatchesHoldTheirColoursAndTags) {
     ASSERT_NE(pal, nullptr);
     EXPECT_TRUE(pal->isVisible());
     EXPECT_FALSE(pal->isModal());
-    EXPECT_EQ(pal->Tag, QStringLiteral("i"));
+    EXPECT_EQ(pal->Target, PaletteTarget::Interface);
     EXPECT_EQ(pal->windowTitle(), QStringLiteral("Palette"));
     const char* tags[40] = {
         "16777215", "12632319", "12640511", "12648447", "12648384", "16777152", "16761024", "16761087",
@@ -235,7 +235,7 @@ TEST_F(PaletteTest, LaterSwatchClickRetargetsTheOpenPalette) {
     frmOps& ops = OpenOptions();
     QTest::mouseClick(ops.picC[0], Qt::LeftButton);
     QTest::mouseClick(ops.picC[1], Qt::LeftButton);
-    EXPECT_EQ(App().PalForm().Tag, QStringLiteral("f"));
+    EXPECT_EQ(App().PalForm().Target, PaletteTarget::Font);
     QTest::mouseClick(App().PalForm().picColor[17], Qt::LeftButton);
     EXPECT_EQ(LastMessage(Log()), QStringLiteral("Font color changed to 255"));
     EXPECT_EQ(BackColor(ops.picC[0]), BgrColor(12648384));
