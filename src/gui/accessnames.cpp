@@ -11,15 +11,15 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
+#include "frmAbout.h"
+#include "frmHelp.h"
 #include "frmInput.h"
+#include "frmMain.h"
 #include "frmOps.h"
 #include "frmPal.h"
 #include "swatch.h"
-#include "frmAbout.h"
-#include "frmHelp.h"
+#include "textbox.h"
+#include "uicommon.h"
 
 namespace zandrel {
 

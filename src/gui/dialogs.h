@@ -22,11 +22,13 @@ public:
     virtual void Message(QWidget* parent, const QString& text) = 0;
     // Open and save dialogs. They start with state.fileName; on confirm they store
     // the chosen path there and return true; on cancel they leave it and return false.
+    // The open dialog also returns a typed name of a file that does not exist.
     virtual bool ShowOpen(QWidget* parent, FileDialogState& state) = 0;
     virtual bool ShowSave(QWidget* parent, FileDialogState& state) = 0;
 };
 
-// "desc|pattern|desc|pattern" to Qt's "desc;;desc".
+// "desc (patterns)|pattern|..." to Qt's "desc (pattern);;...": Qt filters by the
+// description's parentheses, so they get the entry's patterns ("*.*" becomes "*").
 QString QtFilter(const QString& filterList);
 
 class QtDialogs : public UserDialogs {

@@ -10,13 +10,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTimer>
 
 #include "accessnames.h"
@@ -176,7 +176,6 @@ void frmMain::BuildFileTab(QWidget* page) {
     txtLog->setGeometry(Twips(135, 1980, 6600, 1485));
     txtLog->setFont(Verdana(8.25));
     txtLog->setReadOnly(true);
-    txtLog->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setStyleSheet(QString());  // the platform's own colours, never the settings'
 
@@ -243,11 +242,9 @@ void frmMain::AddLog(const QString& message) { AppendLog(FormatLogEntry(app_.now
 void frmMain::AppendLog(const QString& text) {
     txtLog->AppendText(text);
     // The caret goes before the final line feed, which brings the last lines into view.
-    QTextCursor c = txtLog->textCursor();
-    c.movePosition(QTextCursor::End);
-    if (text.endsWith(u'\n')) c.movePosition(QTextCursor::Left);
-    txtLog->setTextCursor(c);
-    txtLog->ensureCursorVisible();
+    const QString& log = txtLog->Text();
+    txtLog->SetCaret(log.size() - (log.endsWith(u'\n') ? 1 : 0));
+    txtLog->EnsureCaretVisible();
 }
 
 QString frmMain::LogText() const { return txtLog->Text(); }
@@ -274,11 +271,9 @@ void frmMain::mnuClear_Click() {
 }
 
 void frmMain::mnuPaste_Click() {
-    QString pasted = QApplication::clipboard()->text();
-    // The box keeps CR LF line breaks; the clipboard may hold bare LFs.
-    pasted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    pasted.replace(u'\n', QStringLiteral("\r\n"));
-    txtText->AppendText(pasted);
+    // Plain text only, exactly as the clipboard holds it; nothing when it holds none.
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data && data->hasText()) txtText->AppendText(data->text());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,9 @@
 #include "uicommon.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -25,6 +27,47 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+
+// Qt presses a focused button on Space only; Enter must press it too, in the main
+// window as well as in dialogs.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+};
+
+QObject* EnterFilter() {
+    static QObject* filter = new EnterPressesButton(qApp);
+    return filter;
+}
+
+// The menus have no access keys, so Alt+letter means nothing; a text box must not
+// type the letter either.
+class AltTypesNothing : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+               !key->text().isEmpty() && key->text().front().isPrint();
+    }
+};
+
+QObject* AltFilter() {
+    static QObject* filter = new AltTypesNothing(qApp);
+    return filter;
+}
 
 QStyle* MaskStyle() {
     static QStyle* style = [] {
@@ -61,6 +104,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect place, co
     b->setFont(font);
     SetBackColor(b, kGreyFace);
     b->setAutoDefault(false);
+    b->installEventFilter(EnterFilter());
     return b;
 }
 
@@ -71,6 +115,7 @@ QLineEdit* MakeTextBox(QWidget* parent, QRect place) {
     e->setFrame(false);
     SetBackColor(e, kBoxBack);
     SetForeColor(e, kBoxFore);
+    e->installEventFilter(AltFilter());
     return e;
 }
 

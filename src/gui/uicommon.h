@@ -37,7 +37,8 @@ inline const QColor kGreyFace = BgrColor(0x00C0C0C0);    // button face
 inline const QColor kBoxBack = BgrColor(0x00C0FFC0);     // text boxes until the colour step
 inline const QColor kBoxFore = BgrColor(0x00800000);
 
-// A grey-faced button; Enter goes to a dialog's default button, not to this one.
+// A grey-faced button. Enter and Space press it while it has the focus; otherwise
+// Enter goes to a dialog's default button.
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect place,
                         const QFont& font = Verdana(8.25, true));
 // A one-line box without frame (the outline around it is drawn apart) in the box colours.

@@ -13,16 +13,16 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
-#include "frmInput.h"
-#include "frmOps.h"
-#include "frmPal.h"
-#include "swatch.h"
 #include "frmAbout.h"
 #include "frmHelp.h"
+#include "frmInput.h"
+#include "frmMain.h"
+#include "frmOps.h"
+#include "frmPal.h"
 #include "support/appfixture.h"
+#include "swatch.h"
+#include "textbox.h"
+#include "uicommon.h"
 
 namespace zandrel::test {
 namespace {

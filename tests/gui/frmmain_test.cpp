@@ -1,22 +1,25 @@
+#include "frmMain.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTest>
+#include <functional>
 
-#include "frmMain.h"
+#include "codepage.h"
 #include "logformat.h"
 #include "mLoad.h"
-#include "textbox.h"
-#include "codepage.h"
 #include "support/appfixture.h"
+#include "textbox.h"
+#include "textio.h"
 
 namespace zandrel::test {
 namespace {
-
 
 class MainWindowTest : public AppFixture {
 protected:
@@ -37,7 +40,6 @@ TEST_F(MainWindowTest, StartShowsTextTabAndOnlyTheStartEntry) {
     EXPECT_FALSE(m.cmdCancel->isVisibleTo(&m));
     EXPECT_EQ(m.txtKey->maxLength(), 3);
     EXPECT_TRUE(m.txtLog->isReadOnly());
-    EXPECT_TRUE(m.txtLog->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(m.cd.filter, QStringLiteral("All Files (*.*)|*.*"));
 }
 
@@ -45,7 +47,8 @@ TEST_F(MainWindowTest, AutoSaveLogFollowsTheLogSetting) {
     const struct {
         const char* stored;
         bool on;
-    } cases[] = {{"1", true}, {"01", true}, {"0", false}, {"2", false}, {"", false}, {"yes", false}};
+    } cases[] = {{"1", true},  {"01", true}, {"0", false},
+                 {"2", false}, {"", false},  {"yes", false}};
     for (const auto& c : cases) {
         Store().WriteSetting(QStringLiteral("Log"), QString::fromLatin1(c.stored));
         SeedNoPassword();
@@ -57,12 +60,21 @@ TEST_F(MainWindowTest, AutoSaveLogFollowsTheLogSetting) {
 
 TEST_F(MainWindowTest, MenusHoldEveryItem) {
     frmMain& m = Started();
-    const QList<QAction*> actions = {m.mnuImport, m.mnuExport, m.mnuSL, m.mnuExit,  m.mnuCopy,
-                                     m.mnuClear,  m.mnuPaste,  m.mnuTextC, m.mnuFileC, m.mnuOps,
-                                     m.mnuFAQ,    m.mnuAbout};
-    const QStringList captions = {"Import Text From File", "Export Text To File", "Save Log",
-                                  "Exit ", "Copy Text To Clipboard", "Clear Text Data", "Paste",
-                                  "Text Zandrel", "File Zandrel", "Options", "FAQ", "About"};
+    const QList<QAction*> actions = {m.mnuImport, m.mnuExport, m.mnuSL,    m.mnuExit,
+                                     m.mnuCopy,   m.mnuClear,  m.mnuPaste, m.mnuTextC,
+                                     m.mnuFileC,  m.mnuOps,    m.mnuFAQ,   m.mnuAbout};
+    const QStringList captions = {"Import Text From File",
+                                  "Export Text To File",
+                                  "Save Log",
+                                  "Exit ",
+                                  "Copy Text To Clipboard",
+                                  "Clear Text Data",
+                                  "Paste",
+                                  "Text Zandrel",
+                                  "File Zandrel",
+                                  "Options",
+                                  "FAQ",
+                                  "About"};
     for (int i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i]->text(), captions[i]);
     m.mnuFileC->trigger();
     EXPECT_EQ(m.Tabs->currentIndex(), 1);
@@ -82,16 +94,15 @@ TEST_F(MainWindowTest, ClearEmptiesTextAndKey) {
 TEST_F(MainWindowTest, PasteAppendsAtTheEndWhateverTheCaret) {
     frmMain& m = Started();
     m.txtText->SetText(QStringLiteral("first\r\nsecond"));
-    QTextCursor c = m.txtText->textCursor();
-    c.setPosition(2);
-    m.txtText->setTextCursor(c);
-    QApplication::clipboard()->setText(QStringLiteral("+more\nlines"));
+    m.txtText->SetCaret(2);
+    // The clipboard's line ends are kept as they are.
+    QApplication::clipboard()->setText(QStringLiteral("+more\nlines\rend"));
     m.mnuPaste->trigger();
-    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\r\nlines"));
+    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\nlines\rend"));
 
     QApplication::clipboard()->clear();
     m.mnuPaste->trigger();
-    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\r\nlines"));
+    EXPECT_EQ(m.txtText->Text(), QStringLiteral("first\r\nsecond+more\nlines\rend"));
 }
 
 TEST_F(MainWindowTest, CopyOfAnEmptyBoxPutsTheEmptyText) {
@@ -108,12 +119,8 @@ TEST_F(MainWindowTest, AddLogAppendsTwoLinesAndPutsTheCaretBeforeTheLastLineFeed
     frmMain& m = Started();
     m.AddLog(QStringLiteral("Second"));
     EXPECT_EQ(m.LogText(), kStartEntry + kStamp + QStringLiteral("Second\r\n"));
-    const QTextCursor c = m.txtLog->textCursor();
-    EXPECT_EQ(c.block().text(), QStringLiteral("Second"));
-    EXPECT_TRUE(c.atBlockEnd());
-    EXPECT_TRUE(c.block().next().isValid());
-    EXPECT_TRUE(c.block().next().text().isEmpty());
-    EXPECT_FALSE(c.block().next().next().isValid());
+    // Before the final CR LF: the caret cannot stand between the two.
+    EXPECT_EQ(m.txtLog->CaretPosition(), m.LogText().size() - 2);
 }
 
 TEST_F(MainWindowTest, ClosingWritesItsEntryLastAndEndsTheProgram) {
@@ -122,7 +129,8 @@ TEST_F(MainWindowTest, ClosingWritesItsEntryLastAndEndsTheProgram) {
     m.mnuExit->trigger();
     EXPECT_TRUE(App().Ended());
     EXPECT_FALSE(m.isVisible());
-    EXPECT_TRUE(m.LogText().endsWith(kStamp + QStringLiteral("Zandrel Terminated Successfully\r\n")));
+    EXPECT_TRUE(
+        m.LogText().endsWith(kStamp + QStringLiteral("Zandrel Terminated Successfully\r\n")));
     EXPECT_EQ(m.LogText().count(QStringLiteral("Terminated")), 1);
 }
 
@@ -142,8 +150,9 @@ TEST_F(TextTabTest, CryptAndDecryptRoundTripAndLogEach) {
     EXPECT_EQ(m->txtText->Text(), QString(QChar(70)) + QChar(127));
     m->cmdDecrypt[0]->click();
     EXPECT_EQ(m->txtText->Text(), QStringLiteral("Az"));
-    EXPECT_EQ(m->LogText(), kStartEntry + kStamp + QStringLiteral("Successfully Encrypted 2 characters.\r\n") +
-                                kStamp + QStringLiteral("Successfully Decrypted 2 characters.\r\n"));
+    EXPECT_EQ(m->LogText(),
+              kStartEntry + kStamp + QStringLiteral("Successfully Encrypted 2 characters.\r\n") +
+                  kStamp + QStringLiteral("Successfully Decrypted 2 characters.\r\n"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -206,6 +215,186 @@ TEST_F(TextTabTest, SeveralMegabytesShiftWithoutTrouble) {
     Crypt(text, QStringLiteral("9"));
     Crypt(m->txtText->Text(), QStringLiteral("9"), true);
     EXPECT_EQ(m->txtText->Text(), text);
+}
+
+}  // namespace
+}  // namespace zandrel::test
+
+namespace zandrel::test {
+namespace {
+
+void Press(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(TextTabTest, ShiftedLineBreakCodesSurviveEditsAndDecryptExactly) {
+    // "a", Tab, "b" with key 1 is "b", LF, "c": the LF must stay a lone LF.
+    const QString plain = QStringLiteral("a\tb");
+    const struct {
+        const char* name;
+        std::function<void(TextBox&)> edit;
+    } edits[] = {
+        {"a typed and deleted character",
+         [](TextBox& b) {
+             b.SetCaret(b.Text().size());
+             Press(&b, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+             Press(&b, Qt::Key_Backspace);
+         }},
+        {"a paste undone",
+         [](TextBox& b) {
+             QApplication::clipboard()->setText(QStringLiteral("q\r"));
+             Press(&b, Qt::Key_V, Qt::ControlModifier);
+             Press(&b, Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"cut all and pasted back",
+         [](TextBox& b) {
+             Press(&b, Qt::Key_A, Qt::ControlModifier);
+             Press(&b, Qt::Key_X, Qt::ControlModifier);
+             Press(&b, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"the menu's paste of an empty clipboard",
+         [this](TextBox&) {
+             QApplication::clipboard()->clear();
+             m->mnuPaste->trigger();
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Crypt(plain, QStringLiteral("1"));
+        ASSERT_EQ(m->txtText->Text(), QStringLiteral("b\nc"));
+        e.edit(*m->txtText);
+        EXPECT_EQ(m->txtText->Text(), QStringLiteral("b\nc"));
+        m->cmdDecrypt[0]->click();
+        EXPECT_EQ(m->txtText->Text(), plain);
+        EXPECT_TRUE(
+            m->LogText().endsWith(QStringLiteral("Successfully Decrypted 3 characters.\r\n")));
+    }
+}
+
+TEST_F(TextTabTest, MenuPasteTakesPlainTextOnly) {
+    const struct {
+        const char* name;
+        std::function<QMimeData*()> data;
+        QString expected;
+    } cases[] = {
+        {"image only",
+         [] {
+             auto* d = new QMimeData;
+             QImage image(2, 2, QImage::Format_RGB32);
+             image.fill(Qt::blue);
+             d->setImageData(image);
+             return d;
+         },
+         QStringLiteral("x\ry")},
+        {"HTML only",
+         [] {
+             auto* d = new QMimeData;
+             d->setHtml(QStringLiteral("<i>it</i>"));
+             return d;
+         },
+         QStringLiteral("x\ry")},
+        {"HTML and text",
+         [] {
+             auto* d = new QMimeData;
+             d->setHtml(QStringLiteral("<i>it</i>"));
+             d->setText(QStringLiteral("it\n"));
+             return d;
+         },
+         QStringLiteral("x\ryit\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->txtText->SetText(QStringLiteral("x\ry"));
+        QApplication::clipboard()->setMimeData(c.data());
+        m->mnuPaste->trigger();
+        EXPECT_EQ(m->txtText->Text(), c.expected);
+    }
+}
+
+TEST_F(TextTabTest, UndoAfterATextTheProgramSetKeepsThatText) {
+    WriteAll(Path(QStringLiteral("in.txt")), QByteArray("imported\r\ntext"));
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"crypt", [this] { m->cmdCrypt[0]->click(); }},
+        {"decrypt", [this] { m->cmdDecrypt[0]->click(); }},
+        {"clear", [this] { m->mnuClear->trigger(); }},
+        {"menu paste",
+         [this] {
+             QApplication::clipboard()->setText(QStringLiteral("+p"));
+             m->mnuPaste->trigger();
+         }},
+        {"import",
+         [this] {
+             ImportText(App(),
+                        QLatin1Char('"') + Path(QStringLiteral("in.txt")) + QLatin1Char('"'));
+         }},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.name);
+        m->txtText->SetText(QString());
+        Press(m->txtText, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
+        Press(m->txtText, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+        m->txtKey->setText(QStringLiteral("2"));
+        a.action();
+        const QString set = m->txtText->Text();
+        Press(m->txtText, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m->txtText->Text(), set);
+    }
+}
+
+TEST_F(TextTabTest, TabMovesTheFocusOutOfTheTextBox) {
+    m->activateWindow();
+    QApplication::processEvents();
+    m->txtText->SetText(QStringLiteral("a"));
+    for (auto modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        m->txtText->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(m->focusWidget(), m->txtText);
+        Press(m->txtText, modifiers ? Qt::Key_Backtab : Qt::Key_Tab, modifiers,
+              QStringLiteral("\t"));
+        EXPECT_NE(m->focusWidget(), m->txtText);
+        EXPECT_EQ(m->txtText->Text(), QStringLiteral("a"));
+    }
+}
+
+TEST_F(TextTabTest, AltLetterTypesNothingInAnyTextBox) {
+    for (QWidget* box : std::initializer_list<QWidget*>{m->txtText, m->txtKey, m->txtInput,
+                                                        m->txtOutput, m->txtFKey}) {
+        Press(box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        Press(box, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+        Press(box, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("X"));
+        const QString text =
+            box == m->txtText ? m->txtText->Text() : static_cast<QLineEdit*>(box)->text();
+        EXPECT_EQ(text, QStringLiteral("a")) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(TextTabTest, EnterAndSpacePressAFocusedButton) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Enter, Qt::KeypadModifier},
+                {Qt::Key_Space, Qt::NoModifier}};
+    for (QPushButton* button : {m->cmdCrypt[0], m->cmdDecrypt[0]}) {
+        for (const auto& k : keys) {
+            int clicks = 0;
+            const auto counter = QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+            button->setFocus();
+            Press(button, k.key, k.modifiers,
+                  k.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+            QObject::disconnect(counter);
+            EXPECT_EQ(clicks, 1) << button->text().toStdString() << " key " << k.key;
+        }
+    }
+    // The press did the button's work: an empty text box says so.
+    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("No Data To Crypt/Decrypt")));
 }
 
 }  // namespace
