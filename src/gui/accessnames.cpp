@@ -37,10 +37,6 @@ void SetUpAccessibility(frmMain& w) {
     w.txtLog->setAccessibleName(QStringLiteral("Activity log"));
     w.barProgress->setAccessibleName(QStringLiteral("Progress"));
 
-    // Tab leaves the two multi-line boxes instead of typing a tab character, so
-    // the keyboard reaches every control.
-    w.txtText->setTabChangesFocus(true);
-    w.txtLog->setTabChangesFocus(true);
     // Reading order on the File tab: Cancel stands left of Crypt and Decrypt.
     QWidget::setTabOrder(w.txtLog, w.cmdCancel);
     QWidget::setTabOrder(w.cmdCancel, w.cmdCrypt[1]);
