@@ -17,7 +17,9 @@ namespace zandrel {
 bool Main(AppContext& app) {
     app.flags.QuietStart = true;
 
-    if (app.ReadSetting(Setting::First).isEmpty()) FirstRunSetup(app);
+    // A store that cannot be read is named to the user and left untouched: no
+    // first-run stage writes into it, and it reads as one without a lock record.
+    if (CheckStoreReadable(app) && app.ReadSetting(Setting::First).isEmpty()) FirstRunSetup(app);
 
     app.flags.AutoSaveLog = IsOn(app.ReadSetting(Setting::Log));
 

@@ -5,11 +5,20 @@
 
 namespace zandrel {
 
-LockState ReadLockState(AppContext& app) { return LockStateOf(app.ReadSetting(Setting::Access)); }
+LockState ReadLockState(AppContext& app) {
+    return LockStateOf(app.ReadSetting(Setting::Access));
+}
+
+bool CheckStoreReadable(AppContext& app) {
+    if (app.Settings().Readable()) return true;
+    app.Message(app.Settings().ReadFailure());
+    return false;
+}
 
 void ShowStartupPrompt(AppContext& app) {
-    app.InputForm().ShowInput(QStringLiteral("Password Protected"), QStringLiteral("Enter Password"),
-                              QString(), QStringLiteral("*"), InputMode::Verify);
+    app.InputForm().ShowInput(QStringLiteral("Password Protected"),
+                              QStringLiteral("Enter Password"), QString(), QStringLiteral("*"),
+                              InputMode::Verify);
 }
 
 }  // namespace zandrel

@@ -1,11 +1,14 @@
 #include "readingrules.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "numbertext.h"
 
 namespace zandrel {
 namespace {
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 }  // namespace
 
 double LeadingNumber(const QString& text) {
@@ -24,25 +27,14 @@ double LeadingNumber(const QString& text) {
         }
         return value;
     }
-    QByteArray number;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) number += char(text[i++].unicode());
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            number += char(c.unicode());
-        } else if (c == u'.' && !point) {
-            point = true;
-            number += '.';
-        } else {
-            break;
-        }
-    }
-    const double value = std::strtod(number.constData(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    double value = 0;
+    // A number too large to hold reads as an infinity, which no range accepts.
+    return ReadDecimal(text, i, value) ? value : 0;
 }
 
-bool IsOn(const QString& text) { return LeadingNumber(text) == 1.0; }
+bool IsOn(const QString& text) {
+    return LeadingNumber(text) == 1.0;
+}
 
 int CheckState(const QString& text) {
     const double r = std::nearbyint(LeadingNumber(text));

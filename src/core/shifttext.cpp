@@ -3,10 +3,10 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 #include "codepage.h"
+#include "numbertext.h"
 
 namespace zandrel {
 namespace {
@@ -58,24 +58,8 @@ ShiftResult Shift(const QString& text, const QString& keyForm, const double* key
 }  // namespace
 
 bool ParseKeyNumber(const QString& keyText, double& value) {
-    const QString t = keyText.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
-    qsizetype digits = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= u'0' && t[i] <= u'9') {
-            ++digits;
-        } else if (t[i] == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0) return false;
-    // Only ASCII digits, a sign and a point got here, so the C parser reads it whole.
-    value = std::strtod(t.toLatin1().constData(), nullptr);
-    return std::isfinite(value);
+    // A key too large for a double stays a number; the sum then fails as an overflow.
+    return ReadWholeDecimal(keyText, value);
 }
 
 QString ShiftSuccessMessage(const QString& keyTextForm, qsizetype count) {

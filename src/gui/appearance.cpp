@@ -3,14 +3,14 @@
 #include <QLineEdit>
 #include <array>
 
-#include "program.h"
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
 #include "frmInput.h"
+#include "frmMain.h"
 #include "frmOps.h"
+#include "program.h"
 #include "readingrules.h"
 #include "swatch.h"
+#include "textbox.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
@@ -27,8 +27,20 @@ std::array<QWidget*, 5> ColouredBoxes(frmMain& m) {
 }  // namespace
 
 void ApplyColors(Program& app) {
+    // Making the Options dialog runs this routine again inside itself; a failure is
+    // told once, by the outer call.
+    static int depth = 0;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } nested;
+    SettingsStore::Values initial;
     for (Setting key : {Setting::InterfaceColor, Setting::FontColor})
-        if (app.ReadSetting(key).isEmpty()) app.WriteSetting(key, SettingInitial(key));
+        if (app.ReadSetting(key).isEmpty()) initial.append({key, SettingInitial(key)});
+    // An unreadable store has been named to the user already and is left alone.
+    if (!initial.isEmpty() && app.Settings().Readable() && !app.Settings().WriteSettings(initial) &&
+        depth == 1)
+        app.ReportFailure(app.Settings().WriteFailure(), QStringLiteral("Colors Not Saved!"));
 
     // Each window is touched in turn, so the main window, the Options dialog and the
     // password dialog come into being in that order; the Options dialog's load step

@@ -8,10 +8,12 @@
 #include <algorithm>
 
 #include "accessnames.h"
-#include "program.h"
+#include "appearance.h"
+#include "focusmark.h"
 #include "frmMain.h"
-#include "uicommon.h"
 #include "lockrecord.h"
+#include "program.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
@@ -37,7 +39,8 @@ frmInput::frmInput(Program& app) : app_(app) {
     lblHeader[0] = MakeHeader(this, Twips(120, 150, 3885, 225));
     txtInput = MakeTextBox(this, Twips(75, 450, 2835, 285));
     txtInput->setObjectName(QStringLiteral("txtInput"));
-    cmdOK = MakeButton(this, QStringLiteral("OK"), Twips(3000, 450, 1260, 270), Verdana(9.75, true));
+    cmdOK =
+        MakeButton(this, QStringLiteral("OK"), Twips(3000, 450, 1260, 270), Verdana(9.75, true));
     cmdOK->setDefault(true);
     lblHeader[1] = MakeHeader(this, Twips(60, 1020, 3885, 225));
     txtInput2 = MakeTextBox(this, Twips(60, 1350, 2835, 285));
@@ -46,6 +49,11 @@ frmInput::frmInput(Program& app) : app_(app) {
     shpBorder[3] = MakeOutline(this, Twips(45, 1335, 2865, 315));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmInput::cmdOK_Click);
+
+    // Typing goes from the new password to its confirmation, then to the button.
+    setTabOrder(txtInput, txtInput2);
+    setTabOrder(txtInput2, cmdOK);
+    new FocusMark(this);
 
     ApplyHeight(kVerifyHeight);
     SetUpAccessibility(*this);
@@ -92,6 +100,11 @@ void frmInput::ApplyHeight(int outerHeight) {
     int frame = frameGeometry().height() - geometry().height();
     if (frame <= 0) frame = Px(kFrameTwips);
     setFixedSize(Px(kClientWidth), std::max(1, Px(outerHeight) - frame));
+    // What the height cuts off is hidden, so that Tab never takes the focus there
+    // (the second box of the start-up prompt).
+    for (QWidget* w : {static_cast<QWidget*>(lblHeader[1]), static_cast<QWidget*>(txtInput2),
+                       static_cast<QWidget*>(shpBorder[3])})
+        w->setVisible(w->geometry().bottom() < height());
 }
 
 void frmInput::cmdOK_Click() {
@@ -104,7 +117,8 @@ void frmInput::cmdOK_Click() {
 void frmInput::SetModeOK() {
     const QString first = txtInput->text();
     const QString second = txtInput2->text();
-    if (first.isEmpty() || second.isEmpty()) return Message(QStringLiteral("All Fields Are Required!"));
+    if (first.isEmpty() || second.isEmpty())
+        return Message(QStringLiteral("All Fields Are Required!"));
     if (first != second) return Message(QStringLiteral("Passwords Do Not Match!"));
 
     // Nothing changes unless the new record is really in the store.
@@ -132,14 +146,18 @@ void frmInput::VerifyModeOK() {
     app_.AddLog(QStringLiteral("Access Denied!"));
 }
 
-void frmInput::Message(const QString& text) { app_.Dialogs().Message(this, text); }
+void frmInput::Message(const QString& text) {
+    app_.Dialogs().Message(this, text);
+}
 
 void frmInput::CloseByOk() {
     closingByOk_ = true;
     close();
 }
 
-void frmInput::reject() { cmdOK->click(); }
+void frmInput::reject() {
+    cmdOK->click();
+}
 
 void frmInput::closeEvent(QCloseEvent* event) {
     // The start-up prompt closed without the right password: the main window must

@@ -8,14 +8,15 @@
 #include <QPushButton>
 
 #include "accessnames.h"
-#include "program.h"
-#include "uicommon.h"
 #include "appearance.h"
+#include "focusmark.h"
 #include "frmInput.h"
 #include "frmPal.h"
 #include "lockrecord.h"
+#include "program.h"
 #include "readingrules.h"
 #include "swatch.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
@@ -38,18 +39,25 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, QRect place) {
 // The stored states: 0 unchecked, 1 checked, 2 grayed.
 void SetCheck(QCheckBox* box, int state) {
     box->setTristate(state == 2);
-    box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    box->setCheckState(state == 1   ? Qt::Checked
+                       : state == 2 ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
 }
 
 int StateOf(const QCheckBox* box) {
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        default:
+            return 0;
     }
 }
 
-QString StateText(const QCheckBox* box) { return QString::number(StateOf(box)); }
+QString StateText(const QCheckBox* box) {
+    return QString::number(StateOf(box));
+}
 
 }  // namespace
 
@@ -69,7 +77,8 @@ frmOps::frmOps(Program& app) : app_(app) {
 
     QWidget* f = fraOps;
     chkHideKey = MakeCheck(f, QStringLiteral("Mask Key"), Twips(105, 285, 1215, 285));
-    chkCryptToFile = MakeCheck(f, QStringLiteral("Always Export Text To File"), Twips(105, 570, 2895, 285));
+    chkCryptToFile =
+        MakeCheck(f, QStringLiteral("Always Export Text To File"), Twips(105, 570, 2895, 285));
     chkPass = MakeCheck(f, QStringLiteral("Password Protect Zandrel"), Twips(105, 855, 2580, 285));
     chkLog = MakeCheck(f, QStringLiteral("Auto Save Log"), Twips(90, 1770, 1650, 285));
     chkPass->installEventFilter(this);
@@ -94,6 +103,7 @@ frmOps::frmOps(Program& app) : app_(app) {
     cmdOK->setDefault(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmOps::cmdOK_Click);
+    new FocusMark(this);
     connect(picC[0], &Swatch::clicked, this, [this] { picC_Click(0); });
     connect(picC[1], &Swatch::clicked, this, [this] { picC_Click(1); });
     SetUpAccessibility(*this);
@@ -124,24 +134,30 @@ void frmOps::picC_Click(int index) {
 }
 
 void frmOps::cmdOK_Click() {
+    SettingsStore::Values values;
     if (PassClicked) {
         if (chkPass->checkState() == Qt::Checked) {
-            app_.InputForm().ShowInput(QStringLiteral("Password"), QStringLiteral("Enter New Password"),
-                                       QStringLiteral("Confirm Password"), QStringLiteral("*"),
-                                       InputMode::Set);
+            app_.InputForm().ShowInput(
+                QStringLiteral("Password"), QStringLiteral("Enter New Password"),
+                QStringLiteral("Confirm Password"), QStringLiteral("*"), InputMode::Set);
         } else {
-            const ShiftResult record = app_.ShiftText(kNoPasswordMarker, kScrambleOffset);
-            if (!app_.Settings().WriteSetting(Setting::Access, record.text)) {
-                app_.ReportFailure(app_.Settings().WriteFailure(),
-                                   QStringLiteral("Password Not Removed!"), this);
-            }
+            values.append(
+                {Setting::Access, app_.ShiftText(kNoPasswordMarker, kScrambleOffset).text});
         }
     }
-    app_.WriteSetting(Setting::MaskKey, StateText(chkHideKey));
-    app_.WriteSetting(Setting::Log, StateText(chkLog));
-    app_.WriteSetting(Setting::ToFile, StateText(chkCryptToFile));
-    app_.WriteSetting(Setting::InterfaceColor, QString::number(ToBgr(BackColor(picC[0]))));
-    app_.WriteSetting(Setting::FontColor, QString::number(ToBgr(BackColor(picC[1]))));
+    values.append({Setting::MaskKey, StateText(chkHideKey)});
+    values.append({Setting::Log, StateText(chkLog)});
+    values.append({Setting::ToFile, StateText(chkCryptToFile)});
+    values.append({Setting::InterfaceColor, QString::number(ToBgr(BackColor(picC[0])))});
+    values.append({Setting::FontColor, QString::number(ToBgr(BackColor(picC[1])))});
+    // All or nothing: options that did not reach the store are neither applied nor
+    // logged as set, and the next Options dialog shows what the store holds.
+    if (!app_.Settings().WriteSettings(values)) {
+        app_.ReportFailure(app_.Settings().WriteFailure(), QStringLiteral("Options Not Set!"),
+                           this);
+        close();
+        return;
+    }
     ApplyColors(app_);
     ApplyOptions(app_);
     app_.AddLog(QStringLiteral("Options Set (Mask Key = ") + StateText(chkHideKey) + u'\t' +
@@ -153,7 +169,9 @@ void frmOps::cmdOK_Click() {
     close();
 }
 
-void frmOps::reject() { cmdOK->click(); }
+void frmOps::reject() {
+    cmdOK->click();
+}
 
 void frmOps::closeEvent(QCloseEvent* event) {
     app_.Release(this);

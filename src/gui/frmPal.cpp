@@ -3,12 +3,13 @@
 #include <QCloseEvent>
 
 #include "accessnames.h"
-#include "program.h"
-#include "uicommon.h"
 #include "appearance.h"
+#include "focusmark.h"
 #include "frmOps.h"
+#include "program.h"
 #include "readingrules.h"
 #include "swatch.h"
+#include "uicommon.h"
 
 namespace zandrel {
 
@@ -36,15 +37,20 @@ frmPal::frmPal(Program& app) : app_(app) {
         picColor[std::size_t(i)] = s;
     }
     SetUpAccessibility(*this);
+    new FocusMark(this);
 }
 
 void frmPal::Load() {
     for (Swatch* s : picColor) s->Tag = QString::number(ToBgr(BackColor(s)));
 }
 
-void frmPal::picColor_Click(int index) { SetColor(app_, Target, picColor[std::size_t(index)]->Tag); }
+void frmPal::picColor_Click(int index) {
+    SetColor(app_, Target, picColor[std::size_t(index)]->Tag);
+}
 
-void frmPal::reject() { close(); }
+void frmPal::reject() {
+    close();
+}
 
 void frmPal::closeEvent(QCloseEvent* event) {
     app_.Release(this);
@@ -53,7 +59,8 @@ void frmPal::closeEvent(QCloseEvent* event) {
 
 void SetColor(Program& app, PaletteTarget target, const QString& colorText) {
     if (target == PaletteTarget::Interface) {
-        SetBackColor(app.OpsForm().picC[0], BgrColor(ColorValue(colorText, kDefaultInterfaceColor)));
+        SetBackColor(app.OpsForm().picC[0],
+                     BgrColor(ColorValue(colorText, kDefaultInterfaceColor)));
         app.AddLog(QStringLiteral("Interface color changed to ") + colorText);
     } else if (target == PaletteTarget::Font) {
         SetBackColor(app.OpsForm().picC[1], BgrColor(ColorValue(colorText, kDefaultFontColor)));

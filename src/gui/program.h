@@ -52,8 +52,9 @@ public:
     virtual UserDialogs& Dialogs() = 0;
     virtual SettingsStore& Settings() = 0;
     QString ReadSetting(Setting key) { return Settings().ReadSetting(key); }
-    void WriteSetting(Setting key, const QString& value) {
-        Settings().WriteSetting(key, value);
+    // False when the store could not be written; Settings().WriteFailure() says why.
+    bool WriteSetting(Setting key, const QString& value) {
+        return Settings().WriteSetting(key, value);
     }
 
     // Windows, created hidden on first use.

@@ -4,9 +4,6 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace zandrel {
 namespace {
@@ -42,7 +39,21 @@ Swatch::Swatch(QWidget* parent) : QFrame(parent) {
     setLineWidth(1);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab, and Space or Enter picks it as a click does.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void Swatch::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) emit clicked();
+            event->accept();
+            return;
+        default:
+            QFrame::keyPressEvent(event);
+    }
 }
 
 void Swatch::mousePressEvent(QMouseEvent* event) {
@@ -56,29 +67,6 @@ void Swatch::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     event->accept();
     if (wasPressed && inside) emit clicked();
-}
-
-void Swatch::keyPressEvent(QKeyEvent* event) {
-    // Space, as for a button; Enter stays with the dialog's default button.
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Space &&
-        !event->isAutoRepeat()) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void Swatch::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    if (!hasFocus()) return;
-    // The keyboard user must see which colour is selected.
-    QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = contentsRect().adjusted(1, 1, -1, -1);
-    focus.backgroundColor = palette().color(backgroundRole());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 }  // namespace zandrel

@@ -1,7 +1,6 @@
 #pragma once
 // A clickable colour swatch: a small sunken box filled with its back colour.
-// It takes keyboard focus and is pressed with Space as well as with the mouse,
-// and screen readers see it as a button under its accessible name.
+// Screen readers see it as a button under its accessible name.
 
 #include <QFrame>
 #include <QString>
@@ -16,7 +15,7 @@ public:
     // Free text the owner keeps with the swatch (the palette keeps the colour here).
     QString Tag;
 
-    // What a mouse click or Space does; also the accessible press action.
+    // What a click does; also the accessible press action.
     void click() { emit clicked(); }
 
 signals:
@@ -24,10 +23,9 @@ signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -1,15 +1,17 @@
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "frmInput.h"
 #include "frmMain.h"
 #include "logformat.h"
 #include "mLoad.h"
 #include "shifttext.h"
-#include "frmInput.h"
 #include "startgate.h"
 #include "support/appfixture.h"
+#include "support/focus.h"
 
 namespace zandrel::test {
 namespace {
@@ -107,8 +109,9 @@ TEST_F(GateTest, WrongThenRightPasswordLogsInOrder) {
     EXPECT_FALSE(App().flags.QuietStart);
     EXPECT_EQ(App().InputIfExists(), nullptr);
     EXPECT_FALSE(App().Ended());
-    EXPECT_EQ(Messages(Log()), (QStringList{QStringLiteral("Zandrel Started Successfully - Waiting For Input"),
-                                            kDenied, kGranted}));
+    EXPECT_EQ(Messages(Log()),
+              (QStringList{QStringLiteral("Zandrel Started Successfully - Waiting For Input"),
+                           kDenied, kGranted}));
     EXPECT_FALSE(Log().contains(QStringLiteral("Successfully Decrypted")));
     EXPECT_FALSE(Log().contains(QStringLiteral("Successfully Encrypted")));
 }
@@ -140,6 +143,65 @@ TEST_F(GateTest, ClosingThePromptEndsTheProgram) {
     EXPECT_FALSE(Log().contains(kGranted));
 }
 
+// A store that cannot be read: its file is named, the start goes on as without a
+// lock record, and neither the store nor the hand-off file is touched.
+TEST_F(GateTest, DamagedStoreIsNamedAndUnlocksNothing) {
+    const QByteArray intact =
+        "[Settings]\nAccess=" + NoPasswordRecord().toLatin1() + "\nI-Color=255\n";
+    const QByteArray damaged[] = {"x\"y\n" + intact,
+                                  QByteArray("\x8f\x02\xfe\xc1\x00\x7f", 6) + "\n" + intact};
+    const QString handOff = env.configDir + QStringLiteral("/ZandrelTemp.dat");
+    for (const QByteArray& bytes : damaged) {
+        WriteAll(env.settingsFile, bytes);
+        WriteAll(handOff, "/opt/zandrel\n");
+        dialogs.messages.clear();
+        AppContext app(dialogs, env);
+        EXPECT_FALSE(Main(app));
+        EXPECT_EQ(app.MainIfExists(), nullptr);
+        ASSERT_EQ(dialogs.messages.size(), 2);
+        EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
+        EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("could not be read")));
+        EXPECT_EQ(dialogs.messages[1],
+                  QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!"));
+        EXPECT_EQ(ReadAll(env.settingsFile), bytes);
+        EXPECT_TRUE(QFile::exists(handOff));
+    }
+}
+
+TEST_F(GateTest, PromptTabNeverReachesTheHiddenBox) {
+    frmInput& prompt = StartLocked(HashRecord(QStringLiteral("pw")));
+    Activate(prompt);
+    EXPECT_FALSE(prompt.txtInput2->isVisible());
+    ASSERT_EQ(prompt.focusWidget(), prompt.txtInput);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(prompt.focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(prompt.focusWidget(), prompt.txtInput2) << i;
+    }
+    // Typing after an even number of Tabs goes into the box that Enter checks.
+    ASSERT_EQ(prompt.focusWidget(), prompt.txtInput);
+    QTest::keyClicks(prompt.focusWidget(), QStringLiteral("pw"));
+    QTest::keyClick(prompt.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(App().MainForm().isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(GateTest, PromptMarksTheFocusedControl) {
+    ExpectFocusMarkedAlongTab(StartLocked(HashRecord(QStringLiteral("pw"))), 2);
+}
+
+// A record written by hand, without quotes, as the install step writes values.
+TEST_F(GateTest, HandWrittenUnquotedHashOpensWithItsPassword) {
+    const QString record = HashRecord(QStringLiteral("pw"));
+    WriteAll(env.settingsFile, "[Settings]\nFirst=No\nAccess=" + record.toLatin1() + "\n");
+    EXPECT_TRUE(Main(App()));
+    frmInput& prompt = App().InputForm();
+    ASSERT_TRUE(prompt.isVisible());
+    prompt.txtInput->setText(QStringLiteral("pw"));
+    prompt.cmdOK->click();
+    EXPECT_TRUE(App().MainForm().isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 class SetModeTest : public GateTest {
 protected:
     frmInput& OpenSetMode() {
@@ -161,19 +223,17 @@ TEST_F(SetModeTest, ChecksEmptyBeforeMismatchAndLetterCase) {
         const char* second;
         const char* message;
     } cases[] = {
-        {"", "", "All Fields Are Required!"},
-        {"abc", "", "All Fields Are Required!"},
-        {"", "abd", "All Fields Are Required!"},
-        {"abc", "abd", "Passwords Do Not Match!"},
-        {"abc", "ABC", "Passwords Do Not Match!"},
-        {"abc", "abc ", "Passwords Do Not Match!"},
+        {"", "", "All Fields Are Required!"},      {"abc", "", "All Fields Are Required!"},
+        {"", "abd", "All Fields Are Required!"},   {"abc", "abd", "Passwords Do Not Match!"},
+        {"abc", "ABC", "Passwords Do Not Match!"}, {"abc", "abc ", "Passwords Do Not Match!"},
     };
     for (const auto& c : cases) {
         Type(d.txtInput, QString::fromLatin1(c.first));
         Type(d.txtInput2, QString::fromLatin1(c.second));
         dialogs.messages.clear();
         QTest::keyClick(d.txtInput2, Qt::Key_Return);
-        EXPECT_EQ(dialogs.messages, QStringList{QString::fromLatin1(c.message)}) << c.first << "/" << c.second;
+        EXPECT_EQ(dialogs.messages, QStringList{QString::fromLatin1(c.message)})
+            << c.first << "/" << c.second;
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.txtInput->text(), QString::fromLatin1(c.first));
         EXPECT_EQ(Store().ReadSetting(kAccess), NoPasswordRecord());
@@ -238,6 +298,31 @@ TEST_F(SetModeTest, MainWindowClosingWithTheDialogOpenEndsCleanly) {
     EXPECT_EQ(App().InputIfExists(), nullptr);
     EXPECT_EQ(Messages(Log()).last(), QStringLiteral("Zandrel Terminated Successfully"));
     EXPECT_EQ(Store().ReadSetting(kAccess), NoPasswordRecord());
+}
+
+TEST_F(SetModeTest, TabGoesFromNewPasswordToConfirmToTheButton) {
+    frmInput& d = OpenSetMode();
+    Activate(d);
+    ASSERT_EQ(d.focusWidget(), d.txtInput);
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("pw"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.txtInput2);
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("pw"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.cmdOK);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(d.focusWidget(), d.txtInput);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.focusWidget(), d.cmdOK);
+    EXPECT_EQ(d.txtInput->text(), QStringLiteral("pw"));
+    EXPECT_EQ(d.txtInput2->text(), QStringLiteral("pw"));
+    QTest::keyClick(d.txtInput2, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(VerifyPassword(Store().ReadSetting(kAccess), QStringLiteral("pw")));
+}
+
+TEST_F(SetModeTest, MarksTheFocusedControl) {
+    ExpectFocusMarkedAlongTab(OpenSetMode(), 3);
 }
 
 }  // namespace

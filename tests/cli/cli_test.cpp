@@ -414,6 +414,9 @@ TEST_F(CliTest, ShiftLikeTheTextTab) {
         {"past 255 fails", "a\xff", "1", 1, ""},
         {"below 0 fails", "A", "-66", 1, ""},
         {"a key that is no number", "A", "x", 1, ""},
+        {"a fraction takes the point under every locale", "AB", "1.5", 0, "BD"},
+        {"a comma is no decimal point", "AB", "1,5", 1, ""},
+        {"a key of any length is a number that overflows", "A", QString(400, u'9'), 1, ""},
     };
     for (const auto& c : cases) {
         const Result r = Cli({"shift", c.key}, c.in);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "readingrules.h"
+
+#include <gtest/gtest.h>
 
 namespace zandrel {
 namespace {
@@ -32,6 +32,8 @@ TEST(ReadingRules, LeadingNumberOnOffAndCheckState) {
         {"&hff", 255, false, 0},
         {"12648384", 12648384, false, 0},
         {"99999999999999999999999", 1e23, false, 0},
+        {"1.5 under a comma locale too", 1.5, false, 2},
+        {"0,9", 0, false, 0},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
@@ -58,9 +60,28 @@ TEST(ReadingRules, Colours) {
         {"", 0},
         {"254.5", 254},
         {"255.5", 256},
+        {"254.5 under a comma locale too", 254},
+        {"99999999999999999999999", fallback},
+        {"&H1000000&", fallback},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColorValue(QString::fromLatin1(c.text), fallback), c.colour) << c.text;
+}
+
+// Numbers of any length stay out of range: the colour falls back, the check box
+// reads unchecked, and nothing reads as on.
+TEST(ReadingRules, HugeNumbersOfAnyLength) {
+    const std::uint32_t fallback = 0x00800000;
+    for (const QString& digits :
+         {QString(23, u'9'), QString(309, u'9'), QString(400, u'9'), QString(5000, u'1')}) {
+        for (const QString& text : {digits, u'-' + digits, u'+' + digits,
+                                    QStringLiteral("&H") + QString(digits.size(), u'F')}) {
+            SCOPED_TRACE(text.left(12).toStdString() + " of " + std::to_string(text.size()));
+            EXPECT_EQ(ColorValue(text, fallback), fallback);
+            EXPECT_EQ(CheckState(text), 0);
+            EXPECT_FALSE(IsOn(text));
+        }
+    }
 }
 
 }  // namespace

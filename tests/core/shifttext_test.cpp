@@ -1,7 +1,11 @@
+#include "shifttext.h"
+
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <clocale>
+
 #include "codepage.h"
-#include "shifttext.h"
 
 namespace zandrel {
 namespace {
@@ -10,6 +14,15 @@ QString Codes(std::initializer_list<int> codes) {
     QString s;
     for (int c : codes) s += CodeToChar(std::uint8_t(c));
     return s;
+}
+
+// The comma-decimal run of this executable must really run under such a locale,
+// or its cases prove nothing.
+TEST(ShiftText, RunsUnderTheLocaleItWasGiven) {
+    if (qEnvironmentVariableIsEmpty("ZANDREL_TEST_DECIMAL_COMMA"))
+        GTEST_SKIP() << "not the comma-decimal run";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
 }
 
 TEST(ShiftText, Cases) {
@@ -30,6 +43,8 @@ TEST(ShiftText, Cases) {
          QStringLiteral("Successfully Encrypted 2 characters.")},
         {"one and a half", Codes({65, 66}), QStringLiteral("1.5"), Codes({66, 68}),
          QStringLiteral("Successfully Encrypted 2 characters.")},
+        {"and back down with the point", Codes({66, 68}), QStringLiteral("-1.5"), Codes({64, 66}),
+         QStringLiteral("Successfully Decrypted 2 characters.")},
         {"CR and LF shift too", QStringLiteral("a\r\nb"), QStringLiteral("3"),
          Codes({100, 16, 13, 101}), QStringLiteral("Successfully Encrypted 4 characters.")},
         {"a leading minus shifts down", QStringLiteral("B"), QStringLiteral("-1"),
@@ -68,6 +83,10 @@ TEST(ShiftText, Failures) {
          QStringLiteral("position 1 would be -1")},
         {"sum beyond 32 bits", QStringLiteral("A"), QStringLiteral("99999999999"),
          QStringLiteral("Overflow")},
+        {"a key too large for a double is still a number", QStringLiteral("A"), QString(400, u'9'),
+         QStringLiteral("Overflow")},
+        {"a comma is no decimal point", QStringLiteral("A"), QStringLiteral("1,5"),
+         QStringLiteral("not a number")},
         {"no 8-bit code", QStringLiteral("ab\u4E2D"), QStringLiteral("1"),
          QStringLiteral("position 3 has no 8-bit code")},
     };

@@ -5,16 +5,18 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
-#include "shifttext.h"
 #include "frmInput.h"
+#include "frmMain.h"
 #include "frmOps.h"
 #include "frmPal.h"
+#include "shifttext.h"
 #include "startgate.h"
-#include "swatch.h"
 #include "support/appfixture.h"
+#include "support/focus.h"
+#include "support/unwritable.h"
+#include "swatch.h"
+#include "textbox.h"
+#include "uicommon.h"
 
 namespace zandrel::test {
 namespace {
@@ -95,8 +97,10 @@ TEST_F(OptionsTest, EnterAndEscPressOk) {
         ops.chkCryptToFile->click();
         QTest::keyClick(ops.chkCryptToFile, key);
         EXPECT_EQ(App().OpsIfExists(), nullptr) << key;
-        EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("Options Set (Mask Key = 0\tCrypt To File = ")));
-        EXPECT_EQ(App().flags.AlwaysExport, Store().ReadSetting(QStringLiteral("ToFile")) == QStringLiteral("1"));
+        EXPECT_TRUE(LastMessage(Log()).startsWith(
+            QStringLiteral("Options Set (Mask Key = 0\tCrypt To File = ")));
+        EXPECT_EQ(App().flags.AlwaysExport,
+                  Store().ReadSetting(QStringLiteral("ToFile")) == QStringLiteral("1"));
     }
     EXPECT_EQ(Store().ReadSetting(QStringLiteral("ToFile")), QStringLiteral("0"));
 }
@@ -118,7 +122,8 @@ TEST_F(OptionsTest, MousePressTwiceStillOpensSetMode) {
     Store().WriteSetting(kAccess, ShiftCodes(QStringLiteral("old"), -kScrambleOffset).text);
     App().OpsForm().close();
     frmOps& ops = OpenOptions();
-    EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("Successfully Decrypted 3 characters.")));
+    EXPECT_TRUE(
+        LastMessage(Log()).startsWith(QStringLiteral("Successfully Decrypted 3 characters.")));
     ASSERT_EQ(ops.chkPass->checkState(), Qt::Checked);
     QTest::mouseClick(ops.chkPass, Qt::LeftButton);
     QTest::mouseClick(ops.chkPass, Qt::LeftButton);
@@ -133,7 +138,8 @@ TEST_F(OptionsTest, MousePressTwiceStillOpensSetMode) {
     EXPECT_EQ(d.txtInput2->echoMode(), QLineEdit::Password);
     // The Options steps went on: the dialog closed, the record waits for set mode.
     EXPECT_EQ(App().OpsIfExists(), nullptr);
-    EXPECT_EQ(Store().ReadSetting(kAccess), ShiftCodes(QStringLiteral("old"), -kScrambleOffset).text);
+    EXPECT_EQ(Store().ReadSetting(kAccess),
+              ShiftCodes(QStringLiteral("old"), -kScrambleOffset).text);
 }
 
 TEST_F(OptionsTest, MousePressOffRemovesThePassword) {
@@ -161,7 +167,8 @@ TEST_F(OptionsTest, GrayedBoxesWriteTwoBackAndLeaveAutoSaveLog) {
         EXPECT_EQ(Store().ReadSetting(QStringLiteral("Mask Key")), QStringLiteral("2"));
         EXPECT_EQ(Store().ReadSetting(QStringLiteral("Log")), QStringLiteral("2"));
         EXPECT_EQ(App().MainForm().txtKey->echoMode(), QLineEdit::Normal);
-        EXPECT_EQ(LastMessage(Log()), QStringLiteral("Options Set (Mask Key = 2\tCrypt To File = 0)"));
+        EXPECT_EQ(LastMessage(Log()),
+                  QStringLiteral("Options Set (Mask Key = 2\tCrypt To File = 0)"));
     }
 }
 
@@ -173,7 +180,8 @@ TEST_F(OptionsTest, GrayedBoxLeavesTheGrayOnceChanged) {
         QTest::mouseClick(ops.chkHideKey, Qt::LeftButton);
         seen << ops.chkHideKey->checkState();
     }
-    EXPECT_EQ(seen, (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+    EXPECT_EQ(seen,
+              (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
     // A box that never showed gray never offers it.
     QTest::mouseClick(ops.chkLog, Qt::LeftButton);
     QTest::mouseClick(ops.chkLog, Qt::LeftButton);
@@ -192,11 +200,12 @@ TEST_F(PaletteTest, SwatchesHoldTheirColoursAndTags) {
     EXPECT_EQ(pal->Target, PaletteTarget::Interface);
     EXPECT_EQ(pal->windowTitle(), QStringLiteral("Palette"));
     const char* tags[40] = {
-        "16777215", "12632319", "12640511", "12648447", "12648384", "16777152", "16761024", "16761087",
-        "14737632", "8421631",  "8438015",  "8454143",  "8454016",  "16777088", "16744576", "16744703",
-        "12632256", "255",      "33023",    "65535",    "65280",    "16776960", "16711680", "16711935",
-        "8421504",  "192",      "16576",    "49344",    "49152",    "12632064", "12582912", "12583104",
-        "4210752",  "128",      "16512",    "32896",    "32768",    "8421376",  "8388608",  "8388736",
+        "16777215", "12632319", "12640511", "12648447", "12648384", "16777152", "16761024",
+        "16761087", "14737632", "8421631",  "8438015",  "8454143",  "8454016",  "16777088",
+        "16744576", "16744703", "12632256", "255",      "33023",    "65535",    "65280",
+        "16776960", "16711680", "16711935", "8421504",  "192",      "16576",    "49344",
+        "49152",    "12632064", "12582912", "12583104", "4210752",  "128",      "16512",
+        "32896",    "32768",    "8421376",  "8388608",  "8388736",
     };
     for (int i = 0; i < 40; ++i) {
         const Swatch* s = pal->picColor[std::size_t(i)];
@@ -274,6 +283,94 @@ TEST_F(PaletteTest, PickAfterOptionsClosedPreparesTheDialogHidden) {
     // The menu shows that same dialog, pick included.
     EXPECT_EQ(&OpenOptions(), hidden);
     EXPECT_EQ(BackColor(hidden->picC[0]), BgrColor(16711680));
+}
+
+TEST_F(OptionsTest, UnwritableStoreShowsNothingAsSaved) {
+    frmOps& ops = OpenOptions();
+    const QByteArray before = ReadAll(env.settingsFile);
+    const bool autoSave = App().flags.AutoSaveLog;
+    ops.chkHideKey->click();
+    ops.chkLog->click();
+    QTest::mouseClick(ops.picC[0], Qt::LeftButton);
+    QTest::mouseClick(App().PalForm().picColor[17], Qt::LeftButton);
+    {
+        FileSizeLimit unwritable;
+        QTest::mouseClick(ops.cmdOK, Qt::LeftButton);
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Options Not Set!\n\n")));
+    EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
+    EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("ERROR !!! --- ")));
+    EXPECT_FALSE(Log().contains(QStringLiteral("Options Set")));
+    EXPECT_EQ(ReadAll(env.settingsFile), before);
+    // Nothing applied: the windows and the flags are as the store still says.
+    EXPECT_EQ(App().MainForm().txtKey->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(BackColor(App().MainForm().txtText), BgrColor(12648384));
+    EXPECT_EQ(App().flags.AutoSaveLog, autoSave);
+    frmOps& again = OpenOptions();
+    EXPECT_EQ(again.chkHideKey->checkState(), Qt::Unchecked);
+    EXPECT_EQ(again.chkLog->checkState(), Qt::Unchecked);
+    EXPECT_EQ(BackColor(again.picC[0]), BgrColor(12648384));
+}
+
+TEST_F(OptionsTest, FailedPasswordSetLeavesTheBoxAsTheStoreSays) {
+    frmOps& ops = OpenOptions();
+    QTest::mouseClick(ops.chkPass, Qt::LeftButton);
+    ops.cmdOK->click();
+    frmInput& d = App().InputForm();
+    ASSERT_TRUE(d.isVisible() && d.InSetMode());
+    d.txtInput->setText(QStringLiteral("pw"));
+    d.txtInput2->setText(QStringLiteral("pw"));
+    {
+        FileSizeLimit unwritable;
+        d.cmdOK->click();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Password Not Set!\n\n")));
+    EXPECT_TRUE(dialogs.messages[0].contains(env.settingsFile));
+    EXPECT_TRUE(LastMessage(Log()).startsWith(QStringLiteral("ERROR !!! --- ")));
+    EXPECT_EQ(Store().ReadSetting(kAccess), NoPasswordRecord());
+    d.close();
+    EXPECT_EQ(OpenOptions().chkPass->checkState(), Qt::Unchecked);
+}
+
+// Out-of-range numbers of any length show the default colours and unchecked
+// boxes, and OK then stores those, not black.
+TEST_F(OptionsTest, HugeStoredNumbersShowDefaults) {
+    const QString nines(400, u'9');
+    Store().WriteSetting(QStringLiteral("I-Color"), nines);
+    Store().WriteSetting(QStringLiteral("F-Color"), u'-' + nines);
+    Store().WriteSetting(QStringLiteral("Mask Key"), nines);
+    Store().WriteSetting(QStringLiteral("Log"), QString(23, u'9'));
+    frmOps& ops = OpenOptions();
+    EXPECT_EQ(BackColor(App().MainForm().txtText), BgrColor(12648384));
+    EXPECT_EQ(ForeColor(App().MainForm().txtText), BgrColor(8388608));
+    EXPECT_EQ(BackColor(ops.picC[0]), BgrColor(12648384));
+    EXPECT_EQ(BackColor(ops.picC[1]), BgrColor(8388608));
+    EXPECT_EQ(ops.chkHideKey->checkState(), Qt::Unchecked);
+    EXPECT_EQ(ops.chkLog->checkState(), Qt::Unchecked);
+    EXPECT_EQ(App().MainForm().txtKey->echoMode(), QLineEdit::Normal);
+    ops.cmdOK->click();
+    EXPECT_EQ(Store().ReadSetting(QStringLiteral("I-Color")), QStringLiteral("12648384"));
+    EXPECT_EQ(Store().ReadSetting(QStringLiteral("F-Color")), QStringLiteral("8388608"));
+    EXPECT_EQ(Store().ReadSetting(QStringLiteral("Mask Key")), QStringLiteral("0"));
+}
+
+TEST_F(OptionsTest, FocusedControlIsMarked) {
+    // Four check boxes, two swatches and OK.
+    ExpectFocusMarkedAlongTab(OpenOptions(), 7);
+}
+
+TEST_F(PaletteTest, FocusedSwatchIsMarkedAndSpacePicksIt) {
+    frmOps& ops = OpenOptions();
+    QTest::mouseClick(ops.picC[0], Qt::LeftButton);
+    frmPal& pal = App().PalForm();
+    pal.picColor[0]->setFocus(Qt::TabFocusReason);
+    ExpectFocusMarkedAlongTab(pal, 3);
+    EXPECT_EQ(pal.focusWidget(), pal.picColor[3]);
+    QTest::keyClick(pal.picColor[3], Qt::Key_Space);
+    EXPECT_EQ(LastMessage(Log()), QStringLiteral("Interface color changed to 12648447"));
+    EXPECT_EQ(App().PalIfExists(), nullptr);
 }
 
 }  // namespace
