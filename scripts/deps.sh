@@ -10,6 +10,7 @@ packages=(
   openssl fonts-dejavu-core
   clang-format clang-tidy
   python3 xdotool xclip x11-utils imagemagick locales
+  scdoc appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -110,13 +110,15 @@ QString OpenCommand(const QString& programDir, const QString& programFile) {
 }
 
 QByteArray DesktopEntry(const QString& name, const QString& description, const QString& openCommand,
-                        const QString& iconPath, const QString& mimeType) {
+                        const QString& iconPath, const QString& mimeType, const QString& tryExec) {
     QString entry;
     entry += QStringLiteral("[Desktop Entry]\n");
     entry += QStringLiteral("Type=Application\n");
     entry += QStringLiteral("Version=1.4\n");
     entry += QStringLiteral("Name=") + EscapeEntryValue(name) + u'\n';
     entry += QStringLiteral("Comment=") + EscapeEntryValue(description) + u'\n';
+    // Menus hide an entry whose program is gone, as after the package is removed.
+    if (!tryExec.isEmpty()) entry += QStringLiteral("TryExec=") + EscapeEntryValue(tryExec) + u'\n';
     entry += QStringLiteral("Exec=") + EscapeEntryValue(openCommand) + u'\n';
     entry += QStringLiteral("Icon=") + EscapeEntryValue(iconPath) + u'\n';
     entry += QStringLiteral("Terminal=false\n");
@@ -143,7 +145,7 @@ void CreateAssociation(const AssociationTarget& target, const QString& typeName,
                 MimePackage(mimeType, extension, description));
     QDir().mkpath(applications);
     ReplaceFile(applications + u'/' + entryName,
-                DesktopEntry(typeName, description, command, iconPath, mimeType));
+                DesktopEntry(typeName, description, command, iconPath, mimeType, target.programFile));
 
     RunTool(target, QStringLiteral("update-mime-database"), {mimeDir});
     RunTool(target, QStringLiteral("update-desktop-database"), {applications});

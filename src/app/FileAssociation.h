@@ -34,7 +34,9 @@ QByteArray MimePackage(const QString& mimeType, const QString& extension,
 QString OpenCommand(const QString& programDir, const QString& programFile);
 // One argument of an Exec line, quoted when it holds a blank or a reserved character.
 QString QuoteExecArgument(const QString& argument);
+// `tryExec`, when given, is the program file whose absence hides the entry.
 QByteArray DesktopEntry(const QString& name, const QString& description, const QString& openCommand,
-                        const QString& iconPath, const QString& mimeType);
+                        const QString& iconPath, const QString& mimeType,
+                        const QString& tryExec = QString());
 
 }  // namespace zandrel

@@ -8,6 +8,8 @@
 #include "appcontext.h"
 #include "codepage.h"
 #include "FileAssociation.h"
+#include "installkind.h"
+#include "lockrecord.h"
 
 namespace zandrel {
 namespace {
@@ -39,6 +41,14 @@ QString HandOffLine(const QByteArray& bytes) {
 void FirstRunSetup(AppContext& app) {
     if (!app.ReadSetting(Setting::First).isEmpty()) return;
     const AppEnvironment& env = app.Env();
+
+    // A package cannot write into its users' settings as the per-user install step
+    // does, so a package install writes the no-password record itself, but only on
+    // a store that has never been used: a record deleted later keeps Zandrel disabled.
+    if (ShouldSeedLockRecord(IsPackageInstall(env.programDir),
+                             app.ReadSetting(Setting::First),
+                             app.ReadSetting(Setting::Access)))
+        app.WriteSetting(Setting::Access, NoPasswordRecord());
 
     const QString handOff = env.configDir + u'/' + kHandOffFileName;
     QString folder = ReadHandOff(handOff);

@@ -13,7 +13,9 @@ inline const QString kHandOffFileName = QStringLiteral("ZandrelTemp.dat");
 
 // Runs when "First" is empty: records the installation folder from the hand-off
 // file (or the program's own folder without one) as "Path", registers ".zdl"
-// files with the desktop and writes "No" under "First". Shows and logs nothing.
+// files with the desktop and writes "No" under "First". A package install also
+// writes the no-password lock record when the store holds none. Shows and logs
+// nothing.
 void FirstRunSetup(AppContext& app);
 
 // The first line of the hand-off file's bytes: it ends at CR LF, a lone CR, a lone

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "accessnames.h"
 #include "program.h"
 #include "uicommon.h"
 
@@ -64,6 +65,7 @@ frmAbout::frmAbout(Program& app) : app_(app) {
         client.translate(screen->geometry().topLeft());
     setGeometry(client);
     setFixedSize(client.size());
+    SetUpAccessibility(*this);
 }
 
 void frmAbout::Load() {}

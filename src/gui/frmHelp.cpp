@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "accessnames.h"
 #include "program.h"
 #include "uicommon.h"
 
@@ -24,6 +25,7 @@ frmHelp::frmHelp(Program& app) : app_(app) {
 
     resize(Px(7890), Px(6930));
     CenterOnScreen(*this);
+    SetUpAccessibility(*this);
 }
 
 QString frmHelp::HelpFile() const {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "accessnames.h"
 #include "appearance.h"
 #include "focusmark.h"
 #include "frmMain.h"
@@ -55,6 +56,7 @@ frmInput::frmInput(Program& app) : app_(app) {
     new FocusMark(this);
 
     ApplyHeight(kVerifyHeight);
+    SetUpAccessibility(*this);
 }
 
 // Nothing to prepare: the colours come from ApplyColors, the texts from ShowInput.

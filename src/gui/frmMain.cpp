@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "accessnames.h"
 #include "program.h"
 #include "filerun.h"
 #include "logfiles.h"
@@ -110,6 +111,7 @@ frmMain::frmMain(Program& app) : app_(app) {
     BuildMenus();
     adjustSize();
     setFixedSize(sizeHint());
+    SetUpAccessibility(*this);
 }
 
 frmMain::~frmMain() = default;

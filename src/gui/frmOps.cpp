@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "accessnames.h"
 #include "appearance.h"
 #include "focusmark.h"
 #include "frmInput.h"
@@ -105,6 +106,7 @@ frmOps::frmOps(Program& app) : app_(app) {
     new FocusMark(this);
     connect(picC[0], &Swatch::clicked, this, [this] { picC_Click(0); });
     connect(picC[1], &Swatch::clicked, this, [this] { picC_Click(1); });
+    SetUpAccessibility(*this);
 }
 
 void frmOps::Load() {

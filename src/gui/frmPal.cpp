@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "accessnames.h"
 #include "appearance.h"
 #include "focusmark.h"
 #include "frmOps.h"
@@ -35,6 +36,7 @@ frmPal::frmPal(Program& app) : app_(app) {
         connect(s, &Swatch::clicked, this, [this, i] { picColor_Click(i); });
         picColor[std::size_t(i)] = s;
     }
+    SetUpAccessibility(*this);
     new FocusMark(this);
 }
 

@@ -1,11 +1,13 @@
 #include "logfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "program.h"
 #include "frmMain.h"
 #include "fileio.h"
 #include "textrules.h"
+#include "installkind.h"
 
 namespace zandrel {
 
@@ -31,10 +33,18 @@ bool AppendLogBlock(const QString& path, const QByteArray& block, const LogFileW
     return write(path, block, false);
 }
 
+QString LogDatPath(Program& app) {
+    const AppEnvironment& env = app.Env();
+    return LogDatPath(env.programDir, env.dataHome, IsPackageInstall(env.programDir),
+                      IsWritableFolder(env.programDir));
+}
+
 void SaveLogAtExit(Program& app) {
     frmMain* main = app.MainIfExists();
     if (!main) return;
-    const QString path = QDir(app.Env().programDir).filePath(QStringLiteral("log.dat"));
+    const QString path = LogDatPath(app);
+    // The user's data folder may not exist yet; beside the program it always does.
+    QDir().mkpath(QFileInfo(path).path());
     // Nobody is left to tell at exit: when even the recovery fails the log is lost
     // and the program ends all the same.
     AppendLogBlock(path, LogFileBytes(main->LogText()),

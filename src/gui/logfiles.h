@@ -12,8 +12,12 @@ class Program;
 // File menu "Save Log": the log text plus CR LF into a file the user picks.
 void SaveLog(Program& app);
 
-// Appends the log text plus CR LF to log.dat in the program's folder.
+// Appends the log text plus CR LF to log.dat.
 void SaveLogAtExit(Program& app);
+
+// Where this program keeps log.dat: beside the program for a per-user install,
+// in the user's data folder for a package install or a read-only program folder.
+QString LogDatPath(Program& app);
 
 // How the exit save reaches the disk: append (or, when `recreate`, create afresh)
 // `bytes` to the file at `path`; true on success.

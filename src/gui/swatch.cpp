@@ -1,11 +1,40 @@
 #include "swatch.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace zandrel {
+namespace {
+
+// A swatch acts as a push button, so it is announced and pressed as one.
+class SwatchAccessible : public QAccessibleWidget {
+public:
+    explicit SwatchAccessible(Swatch* swatch) : QAccessibleWidget(swatch, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<Swatch*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* SwatchFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("zandrel::Swatch") && object && object->isWidgetType())
+        return new SwatchAccessible(static_cast<Swatch*>(object));
+    return nullptr;
+}
+
+}  // namespace
 
 Swatch::Swatch(QWidget* parent) : QFrame(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(SwatchFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setAutoFillBackground(true);

@@ -1,5 +1,6 @@
 #pragma once
 // A clickable colour swatch: a small sunken box filled with its back colour.
+// Screen readers see it as a button under its accessible name.
 
 #include <QFrame>
 #include <QString>
@@ -13,6 +14,9 @@ public:
 
     // Free text the owner keeps with the swatch (the palette keeps the colour here).
     QString Tag;
+
+    // What a click does; also the accessible press action.
+    void click() { emit clicked(); }
 
 signals:
     // A mouse button pressed and released over the swatch.

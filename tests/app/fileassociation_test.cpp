@@ -61,7 +61,8 @@ TEST(DesktopEntry, PassesDesktopFileValidate) {
             file, DesktopEntry(QStringLiteral("Zandrel"), QStringLiteral("Zandrel Utility"),
                                OpenCommand(folder, folder + QStringLiteral("/zandrel")),
                                folder + QStringLiteral("/zandrel.png"),
-                               QStringLiteral("application/x-zandrel"))));
+                               QStringLiteral("application/x-zandrel"),
+                               folder + QStringLiteral("/zandrel"))));
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(validator, {file});

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
 #include "frmMain.h"
+#include "lockrecord.h"
+#include "mLoad.h"
 #include "support/appfixture.h"
 
 namespace zandrel::test {
@@ -50,6 +53,8 @@ TEST_F(FirstRunTest, RecordsTheFolderAndRegistersTheExportType) {
 
     EXPECT_EQ(EntryValue(QStringLiteral("Name")), QStringLiteral("Zandrel"));
     EXPECT_EQ(EntryValue(QStringLiteral("Exec")), env.programDir + QStringLiteral("/zandrel %f"));
+    // Hidden from menus once the program is gone (a removed package).
+    EXPECT_EQ(EntryValue(QStringLiteral("TryExec")), env.programDir + QStringLiteral("/zandrel"));
     EXPECT_EQ(EntryValue(QStringLiteral("Icon")), QStringLiteral("/opt/zandrel-inst/zandrel.png"));
     EXPECT_EQ(EntryValue(QStringLiteral("MimeType")), QStringLiteral("application/x-zandrel;"));
 
@@ -215,6 +220,72 @@ TEST_F(FirstRunTest, DesktopDatabasesArePointedAtTheUsersFolders) {
     const QString configHome = QFileInfo(env.configDir).path();
     EXPECT_TRUE(ReadAll(configHome + QStringLiteral("/mimeapps.list"))
                     .contains("application/x-zandrel=zandrel.desktop"));
+}
+
+// A package cannot write into its users' settings, so the first start of a package
+// install writes the no-password record itself; nothing else ever creates it.
+TEST_F(FirstRunTest, OnlyAPackageInstallsFirstStartWritesTheLockRecord) {
+    const QString disabled = QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!");
+    const QString oldPassword = QStringLiteral("jvtkv");  // any other record holds a password
+    const struct {
+        const char* name;
+        bool package;
+        const char* first;      // nullptr: absent
+        const QString* access;  // nullptr: absent
+        const char* expectedAccess;
+        bool mainShown;
+        bool refused;
+    } cases[] = {
+        {"package, never used", true, nullptr, nullptr, "~yhxynw*", true, false},
+        {"package, record deleted after use", true, "No", nullptr, "", false, true},
+        {"package, password kept", true, nullptr, &oldPassword, "jvtkv", false, false},
+        {"per-user install without install step", false, nullptr, nullptr, "", false, true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        AppEnvironment e = env;
+        e.programDir = root.filePath(QStringLiteral("prog"));
+        e.configDir = root.filePath(QStringLiteral("config/Zandrel"));
+        e.settingsFile = e.configDir + QStringLiteral("/Zandrel.conf");
+        e.dataHome = root.filePath(QStringLiteral("data"));
+        QDir(root.path()).mkpath(QStringLiteral("prog"));
+        if (c.package) WriteAll(e.programDir + QStringLiteral("/installed-by-package"), "");
+        SettingsStore store(e.settingsFile);
+        if (c.first) store.WriteSetting(QStringLiteral("First"), QString::fromLatin1(c.first));
+        if (c.access) store.WriteSetting(QStringLiteral("Access"), *c.access);
+        dialogs.messages.clear();
+
+        AppContext app(dialogs, e);
+        app.now = &FixedNow;
+        const bool running = Main(app);
+        EXPECT_EQ(store.ReadSetting(QStringLiteral("Access")),
+                  QString::fromLatin1(c.expectedAccess))
+            << c.name;
+        EXPECT_EQ(running, !c.refused) << c.name;
+        EXPECT_EQ(app.MainIfExists() && app.MainIfExists()->isVisible(), c.mainShown) << c.name;
+        EXPECT_EQ(dialogs.messages, c.refused ? QStringList{disabled} : QStringList{}) << c.name;
+        // No hand-off file from a package: the program's own folder is the installation.
+        if (!c.first) {
+            EXPECT_EQ(store.ReadSetting(QStringLiteral("Path")), e.programDir) << c.name;
+        }
+    }
+}
+
+TEST_F(FirstRunTest, PackageRecordDeletedByHandDisablesTheNextStart) {
+    WriteAll(env.programDir + QStringLiteral("/installed-by-package"), "");
+    {
+        AppContext app(dialogs, env);
+        ASSERT_TRUE(Main(app));
+    }
+    ASSERT_EQ(Setting("Access"), NoPasswordRecord());
+    Store().WriteSetting(QStringLiteral("Access"), QString());  // emptied by hand
+
+    AppContext app(dialogs, env);
+    EXPECT_FALSE(Main(app));
+    EXPECT_EQ(app.MainIfExists(), nullptr);
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Registry Has Been Edited! Zandrel Is Now Disabled!")});
+    EXPECT_EQ(Setting("Access"), QString());
 }
 
 }  // namespace

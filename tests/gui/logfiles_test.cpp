@@ -161,6 +161,19 @@ TEST_F(LogDatTest, UnwritableLogDatStillEndsTheProgram) {
     }
 }
 
+TEST_F(LogDatTest, PackageInstallKeepsItInTheUsersDataFolder) {
+    WriteAll(env.programDir + QStringLiteral("/installed-by-package"), "");
+    const QString userLogDat = env.dataHome + QStringLiteral("/Zandrel/log.dat");
+    const QString first = Run("1");
+    const QString second = Run("1");
+    // Same rules as beside the program: one block per run, each with an empty line.
+    EXPECT_EQ(ReadAll(userLogDat),
+              Latin(first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n")));
+    EXPECT_FALSE(QFile::exists(LogDat()));
+    Run("0");
+    EXPECT_EQ(ReadAll(userLogDat).size(), Latin(first + second).size() + 4);
+}
+
 TEST(AppendLogBlock, RecoversOnceByStartingTheFileAgain) {
     struct Call {
         QByteArray bytes;
