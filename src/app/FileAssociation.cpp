@@ -4,9 +4,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include "fileio.h"
 #include <QStandardPaths>
 #include <QStringList>
+
+#include "fileio.h"
 
 namespace zandrel {
 namespace {
@@ -144,8 +145,9 @@ void CreateAssociation(const AssociationTarget& target, const QString& typeName,
     ReplaceFile(packages + u'/' + typeName.toLower() + QStringLiteral(".xml"),
                 MimePackage(mimeType, extension, description));
     QDir().mkpath(applications);
-    ReplaceFile(applications + u'/' + entryName,
-                DesktopEntry(typeName, description, command, iconPath, mimeType, target.programFile));
+    ReplaceFile(
+        applications + u'/' + entryName,
+        DesktopEntry(typeName, description, command, iconPath, mimeType, target.programFile));
 
     RunTool(target, QStringLiteral("update-mime-database"), {mimeDir});
     RunTool(target, QStringLiteral("update-desktop-database"), {applications});

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "FileAssociation.h"
 #include "appcontext.h"
 #include "codepage.h"
-#include "FileAssociation.h"
 #include "installkind.h"
 #include "lockrecord.h"
 
@@ -45,8 +45,7 @@ void FirstRunSetup(AppContext& app) {
     // A package cannot write into its users' settings as the per-user install step
     // does, so a package install writes the no-password record itself, but only on
     // a store that has never been used: a record deleted later keeps Zandrel disabled.
-    if (ShouldSeedLockRecord(IsPackageInstall(env.programDir),
-                             app.ReadSetting(Setting::First),
+    if (ShouldSeedLockRecord(IsPackageInstall(env.programDir), app.ReadSetting(Setting::First),
                              app.ReadSetting(Setting::Access)))
         app.WriteSetting(Setting::Access, NoPasswordRecord());
 

@@ -3,14 +3,14 @@
 #include <QFont>
 
 #include "appcontext.h"
-#include "frmMain.h"
-#include "textbox.h"
-#include "uicommon.h"
 #include "appearance.h"
-#include "startgate.h"
-#include "readingrules.h"
 #include "firstrun.h"
+#include "frmMain.h"
+#include "readingrules.h"
+#include "startgate.h"
+#include "textbox.h"
 #include "textio.h"
+#include "uicommon.h"
 
 namespace zandrel {
 

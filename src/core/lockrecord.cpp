@@ -1,9 +1,8 @@
 #include "lockrecord.h"
 
-#include "errors.h"
-
 #include <sodium.h>
 
+#include "errors.h"
 #include "shifttext.h"
 
 namespace zandrel {
@@ -42,7 +41,9 @@ bool VerifyHash(const QString& record, const QString& typed) {
 
 }  // namespace
 
-QString NoPasswordRecord() { return ShiftCodes(kNoPasswordMarker, kScrambleOffset).text; }
+QString NoPasswordRecord() {
+    return ShiftCodes(kNoPasswordMarker, kScrambleOffset).text;
+}
 
 LockState LockStateOf(const QString& record) {
     if (record.isEmpty()) return LockState::Missing;
@@ -55,7 +56,9 @@ bool IsHashRecord(const QString& record) {
     return record.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
 }
 
-QByteArray PasswordBytes(const QString& password) { return password.toUtf8(); }
+QByteArray PasswordBytes(const QString& password) {
+    return password.toUtf8();
+}
 
 bool HashPasswordRecord(const QString& password, QString& record, QString* error) {
     if (!SodiumReady()) {
@@ -63,10 +66,9 @@ bool HashPasswordRecord(const QString& password, QString& record, QString* error
     }
     QByteArray bytes = PasswordBytes(password);
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str(out, bytes.constData(),
-                                     static_cast<unsigned long long>(bytes.size()),
-                                     crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                     crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    const int rc =
+        crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
     sodium_memzero(bytes.data(), size_t(bytes.size()));
     if (rc != 0) {
         return Fail(error, QStringLiteral("The password could not be hashed (not enough memory)."));

@@ -17,8 +17,8 @@ QString LogTime(const QDateTime& when, const QLocale& locale) {
 }
 
 QString FormatLogEntry(const QDateTime& when, const QString& message, const QLocale& locale) {
-    return LogDate(when, locale) + QStringLiteral(" - ") + LogTime(when, locale) + kCrLf +
-           message + kCrLf;
+    return LogDate(when, locale) + QStringLiteral(" - ") + LogTime(when, locale) + kCrLf + message +
+           kCrLf;
 }
 
 }  // namespace zandrel

@@ -37,9 +37,15 @@ inline constexpr std::array<SettingInfo, 8> kSettings{{
     {Setting::Access, QLatin1StringView("Access"), {}},
 }};
 
-constexpr const SettingInfo& InfoOf(Setting s) { return kSettings[static_cast<std::size_t>(s)]; }
-inline QString SettingName(Setting s) { return QString(InfoOf(s).name); }
-inline QString SettingInitial(Setting s) { return QString(InfoOf(s).initial); }
+constexpr const SettingInfo& InfoOf(Setting s) {
+    return kSettings[static_cast<std::size_t>(s)];
+}
+inline QString SettingName(Setting s) {
+    return QString(InfoOf(s).name);
+}
+inline QString SettingInitial(Setting s) {
+    return QString(InfoOf(s).initial);
+}
 
 // The colours the initial texts stand for, in blue-green-red order (pale green boxes
 // with dark blue text); also what an unreadable stored colour reads as.

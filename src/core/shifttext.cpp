@@ -22,9 +22,10 @@ int ShiftOne(int code, double key, qsizetype position, QString& error) {
         return -1;
     }
     if (sum < 0 || sum > 255) {
-        error = QStringLiteral("Invalid argument: the code at position %1 would be %2, outside 0..255")
-                    .arg(position)
-                    .arg(std::int64_t(sum));
+        error =
+            QStringLiteral("Invalid argument: the code at position %1 would be %2, outside 0..255")
+                .arg(position)
+                .arg(std::int64_t(sum));
         return -1;
     }
     return int(sum);

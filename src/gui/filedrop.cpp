@@ -33,7 +33,8 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
-            if (DroppedPath(e->mimeData()).isEmpty()) return false;  // plain text: the box's own way
+            if (DroppedPath(e->mimeData()).isEmpty())
+                return false;  // plain text: the box's own way
             e->acceptProposedAction();
             return true;
         }

@@ -12,26 +12,26 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "accessnames.h"
-#include "program.h"
-#include "filerun.h"
-#include "logfiles.h"
-#include "logformat.h"
-#include "textbox.h"
-#include "uicommon.h"
 #include "appearance.h"
-#include "frmInput.h"
-#include "frmOps.h"
+#include "filerun.h"
 #include "frmAbout.h"
 #include "frmHelp.h"
+#include "frmInput.h"
+#include "frmOps.h"
+#include "logfiles.h"
+#include "logformat.h"
+#include "program.h"
+#include "textbox.h"
 #include "textio.h"
+#include "uicommon.h"
 
 namespace zandrel {
 namespace {
@@ -134,7 +134,8 @@ void frmMain::BuildTextTab(QWidget* page) {
     txtKey = MakeTextBox(page, OnPage(585, 4170, 630, 285));
     txtKey->setObjectName(QStringLiteral("txtKey"));
     txtKey->setMaxLength(3);
-    lblKey[1] = MakeLabel(page, QStringLiteral("Must be numerical"), OnPage(1230, 4185, 2400, 255), true);
+    lblKey[1] =
+        MakeLabel(page, QStringLiteral("Must be numerical"), OnPage(1230, 4185, 2400, 255), true);
     cmdCrypt[0] = MakeButton(page, QStringLiteral("Crypt"), OnPage(2820, 4125, 2145, 360));
     cmdDecrypt[0] = MakeButton(page, QStringLiteral("Decrypt"), OnPage(4965, 4125, 2145, 360));
     shpBorder[0] = MakeBorder(txtText);
@@ -165,7 +166,8 @@ void frmMain::BuildFileTab(QWidget* page) {
     lblKey[2] = MakeLabel(f, QStringLiteral("Password:"), Twips(120, 1605, 1095, 315));
     txtFKey = MakeTextBox(f, Twips(1140, 1605, 1950, 255));
     txtFKey->setObjectName(QStringLiteral("txtFKey"));
-    lblKey[3] = MakeLabel(f, QStringLiteral("Text Or Numerical"), Twips(3225, 1650, 1740, 315), true);
+    lblKey[3] =
+        MakeLabel(f, QStringLiteral("Text Or Numerical"), Twips(3225, 1650, 1740, 315), true);
     for (QLabel* l : {lblKey[2], lblKey[3], lblKey[4], lblKey[5]}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
@@ -238,7 +240,9 @@ void frmMain::Load() {
     AddLog(QStringLiteral("Zandrel Started Successfully - Waiting For Input"));
 }
 
-void frmMain::AddLog(const QString& message) { AppendLog(FormatLogEntry(app_.now(), message)); }
+void frmMain::AddLog(const QString& message) {
+    AppendLog(FormatLogEntry(app_.now(), message));
+}
 
 void frmMain::AppendLog(const QString& text) {
     txtLog->AppendText(text);
@@ -248,7 +252,9 @@ void frmMain::AppendLog(const QString& text) {
     txtLog->EnsureCaretVisible();
 }
 
-QString frmMain::LogText() const { return txtLog->Text(); }
+QString frmMain::LogText() const {
+    return txtLog->Text();
+}
 
 void frmMain::ShiftTextBox(bool decrypt) {
     const QString text = txtText->Text();
@@ -264,7 +270,9 @@ void frmMain::ShiftTextBox(bool decrypt) {
     if (!decrypt && app_.flags.AlwaysExport) ExportText(app_, QString());
 }
 
-void frmMain::mnuCopy_Click() { QApplication::clipboard()->setText(txtText->Text()); }
+void frmMain::mnuCopy_Click() {
+    QApplication::clipboard()->setText(txtText->Text());
+}
 
 void frmMain::mnuClear_Click() {
     txtText->SetText(QString());

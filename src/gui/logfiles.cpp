@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "program.h"
-#include "frmMain.h"
 #include "fileio.h"
-#include "textrules.h"
+#include "frmMain.h"
 #include "installkind.h"
+#include "program.h"
+#include "textrules.h"
 
 namespace zandrel {
 

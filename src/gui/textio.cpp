@@ -1,16 +1,18 @@
 #include "textio.h"
 
-#include "program.h"
-#include "frmMain.h"
-#include "textbox.h"
 #include "fileio.h"
+#include "frmMain.h"
+#include "program.h"
+#include "textbox.h"
 #include "textrules.h"
 
 namespace zandrel {
 namespace {
 
-const QString kExportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text File (*.txt)|*.txt");
-const QString kImportFilter = QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text Files (*.txt)|*.txt");
+const QString kExportFilter =
+    QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text File (*.txt)|*.txt");
+const QString kImportFilter =
+    QStringLiteral("Zandrel Exports (*.zdl)|*.zdl|Text Files (*.txt)|*.txt");
 
 }  // namespace
 
@@ -21,7 +23,8 @@ void ExportText(Program& app, const QString& path) {
     // asked for a file, and no file is touched.
     QByteArray bytes;
     CodePageError bad;
-    if (!ExportBytes(main.txtText->Text(), bytes, &bad)) return app.ReportFailure(bad.Description());
+    if (!ExportBytes(main.txtText->Text(), bytes, &bad))
+        return app.ReportFailure(bad.Description());
 
     QString target = path;
     if (target.isEmpty()) {
@@ -53,7 +56,8 @@ void ImportText(Program& app, const QString& argument) {
     QByteArray bytes;
     QString error;
     if (!ReadWholeFile(path, bytes, &error)) {
-        if (path.isEmpty()) error = QStringLiteral("No file name given on the command line: ") + argument;
+        if (path.isEmpty())
+            error = QStringLiteral("No file name given on the command line: ") + argument;
         return app.ReportFailure(error);
     }
     // The text is replaced only once the whole file has been read.

@@ -2,18 +2,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QProxyStyle>
 #include <QWidget>
 
 // The icon lives in this library; a static library's resources must be registered.
-static void RegisterResources() { Q_INIT_RESOURCE(zandrel); }
+static void RegisterResources() {
+    Q_INIT_RESOURCE(zandrel);
+}
 
 namespace zandrel {
 namespace {
@@ -84,7 +86,8 @@ struct ColorRoles {
 };
 ColorRoles RolesOf(const QWidget* w) {
     if (w->inherits("QAbstractButton")) return {QPalette::Button, QPalette::ButtonText};
-    if (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea")) return {QPalette::Base, QPalette::Text};
+    if (w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea"))
+        return {QPalette::Base, QPalette::Text};
     return {QPalette::Window, QPalette::WindowText};
 }
 
@@ -146,8 +149,12 @@ void SetForeColor(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-QColor BackColor(const QWidget* w) { return w->palette().color(RolesOf(w).back); }
-QColor ForeColor(const QWidget* w) { return w->palette().color(RolesOf(w).fore); }
+QColor BackColor(const QWidget* w) {
+    return w->palette().color(RolesOf(w).back);
+}
+QColor ForeColor(const QWidget* w) {
+    return w->palette().color(RolesOf(w).fore);
+}
 
 void SetPasswordChar(QLineEdit* box, bool masked) {
     box->setStyle(MaskStyle());

@@ -15,7 +15,9 @@ class QWidget;
 namespace zandrel {
 
 // Twips to device-independent pixels (15 twips a pixel at 96 dots per inch).
-constexpr int Px(int twips) { return (twips + 7) / 15; }
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
 inline QRect Twips(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "firstrun.h"
 #include "startgate.h"
 #include "store.h"
-#include "firstrun.h"
 #include "support/appfixture.h"
 
 namespace zandrel::test {

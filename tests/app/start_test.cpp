@@ -16,7 +16,8 @@ TEST_F(StartTest, QuietStartHoldsUntilTheWindowIsShown) {
     EXPECT_FALSE(app.MainForm().LogText().contains(QStringLiteral("Successfully Encrypted")));
     app.flags.QuietStart = false;
     app.ShiftText(QStringLiteral("abc"), QStringLiteral("1"));
-    EXPECT_TRUE(app.MainForm().LogText().contains(QStringLiteral("Successfully Encrypted 3 characters.")));
+    EXPECT_TRUE(
+        app.MainForm().LogText().contains(QStringLiteral("Successfully Encrypted 3 characters.")));
 }
 
 TEST_F(StartTest, MainWindowIsCreatedOnceAndLoadsOnce) {

@@ -1,8 +1,9 @@
+#include "lockrecord.h"
+
 #include <gtest/gtest.h>
 
 #include "codepage.h"
 #include "shifttext.h"
-#include "lockrecord.h"
 
 namespace zandrel {
 namespace {
@@ -31,7 +32,8 @@ TEST(LockRecord, StateOfEveryKindOfRecord) {
     // The marker raised by twice the offset, stored in the older form, decodes to
     // the marker: the older form cannot tell that password from no password.
     QString markerPlusTwice;
-    for (QChar c : kNoPasswordMarker) markerPlusTwice += CodeToChar(std::uint8_t(CharToCode(c) + 2 * kScrambleOffset));
+    for (QChar c : kNoPasswordMarker)
+        markerPlusTwice += CodeToChar(std::uint8_t(CharToCode(c) + 2 * kScrambleOffset));
     const struct {
         QString record;
         LockState state;
@@ -68,8 +70,9 @@ TEST(LockRecord, HashRecordVerifiesOnlyTheSamePassword) {
 TEST(LockRecord, AnyCharacterCanBePartOfAPassword) {
     QString low;
     for (int i = 1; i < 32; ++i) low += CodeToChar(std::uint8_t(i));
-    const QString passwords[] = {low, QStringLiteral("\u00E9t\u00E9 \u20AC"), QStringLiteral("\u4E2D\u6587"),
-                                 QStringLiteral("\U0001F511 key"), kNoPasswordMarker};
+    const QString passwords[] = {low, QStringLiteral("\u00E9t\u00E9 \u20AC"),
+                                 QStringLiteral("\u4E2D\u6587"), QStringLiteral("\U0001F511 key"),
+                                 kNoPasswordMarker};
     for (const QString& p : passwords) {
         const QString record = Hashed(p);
         EXPECT_EQ(LockStateOf(record), LockState::PasswordSet);
@@ -77,15 +80,16 @@ TEST(LockRecord, AnyCharacterCanBePartOfAPassword) {
     }
     // Characters with an 8-bit code and characters without one never share bytes:
     // "\u4E2D" is E4 B8 AD in UTF-8, which are also the codes of these three.
-    EXPECT_FALSE(VerifyPassword(Hashed(QStringLiteral("\u4E2D")), QStringLiteral("\u00E4\u00B8\u00AD")));
+    EXPECT_FALSE(
+        VerifyPassword(Hashed(QStringLiteral("\u4E2D")), QStringLiteral("\u00E4\u00B8\u00AD")));
 }
 
 TEST(LockRecord, OlderShiftedRecordStillVerifies) {
     const QString record = ShiftedRecord(QStringLiteral("Secret1"));
     EXPECT_FALSE(IsHashRecord(record));
     EXPECT_TRUE(VerifyPassword(record, QStringLiteral("Secret1")));
-    const QString wrong[] = {QStringLiteral("secret1"), QStringLiteral("Secret"), QStringLiteral("Secret12"),
-                             QString()};
+    const QString wrong[] = {QStringLiteral("secret1"), QStringLiteral("Secret"),
+                             QStringLiteral("Secret12"), QString()};
     for (const QString& w : wrong) EXPECT_FALSE(VerifyPassword(record, w)) << w.toStdString();
     // Every printable character survives the older form.
     QString printable;

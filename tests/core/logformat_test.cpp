@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "logformat.h"
+
+#include <gtest/gtest.h>
 
 namespace zandrel {
 namespace {
@@ -17,8 +17,9 @@ TEST(LogFormat, EntryIsDateTimeLineThenMessageLine) {
         EXPECT_TRUE(LogTime(when, locale).contains(QStringLiteral("09:26")));
         EXPECT_FALSE(LogTime(when, locale).contains(QStringLiteral("UTC")));
     }
-    EXPECT_EQ(FormatLogEntry(when, QStringLiteral("Hello"), QLocale(QLocale::German, QLocale::Germany)),
-              QStringLiteral("14.03.26 - 15:09:26\r\nHello\r\n"));
+    EXPECT_EQ(
+        FormatLogEntry(when, QStringLiteral("Hello"), QLocale(QLocale::German, QLocale::Germany)),
+        QStringLiteral("14.03.26 - 15:09:26\r\nHello\r\n"));
 }
 
 TEST(LogFormat, MultiLineMessageKeepsItsBreaks) {

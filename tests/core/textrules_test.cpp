@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "textrules.h"
+
+#include <gtest/gtest.h>
 
 namespace zandrel {
 namespace {
 
-QByteArray Bytes(const char* s, qsizetype n = -1) { return n < 0 ? QByteArray(s) : QByteArray(s, n); }
+QByteArray Bytes(const char* s, qsizetype n = -1) {
+    return n < 0 ? QByteArray(s) : QByteArray(s, n);
+}
 
 TEST(ExportBytes, TextThroughTheCodePageThenCrLf) {
     const struct {

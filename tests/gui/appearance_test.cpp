@@ -1,15 +1,16 @@
+#include "appearance.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QStyle>
 
+#include "frmInput.h"
 #include "frmMain.h"
+#include "frmOps.h"
+#include "support/appfixture.h"
+#include "swatch.h"
 #include "textbox.h"
 #include "uicommon.h"
-#include "appearance.h"
-#include "frmInput.h"
-#include "frmOps.h"
-#include "swatch.h"
-#include "support/appfixture.h"
 
 namespace zandrel::test {
 namespace {
@@ -99,8 +100,8 @@ TEST_F(AppearanceTest, MaskingAndAlwaysExport) {
         bool masked;
         bool exportOn;
     } cases[] = {
-        {"1", "1", true, true}, {"01", "01", true, true}, {"2", "2", false, false},
-        {"0", "0", false, false}, {"", "", false, false}, {"yes", "1.0", false, true},
+        {"1", "1", true, true},   {"01", "01", true, true}, {"2", "2", false, false},
+        {"0", "0", false, false}, {"", "", false, false},   {"yes", "1.0", false, true},
     };
     frmMain& m = App().MainForm();
     for (const auto& c : cases) {
@@ -117,7 +118,9 @@ TEST_F(AppearanceTest, MaskingAndAlwaysExport) {
 TEST_F(AppearanceTest, MaskShowsStars) {
     Store().WriteSetting(QStringLiteral("Mask Key"), QStringLiteral("1"));
     frmMain& m = App().MainForm();
-    EXPECT_EQ(m.txtKey->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, m.txtKey), int('*'));
+    EXPECT_EQ(
+        m.txtKey->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, m.txtKey),
+        int('*'));
 }
 
 // What the user sees, not only what the palette says.
@@ -125,11 +128,13 @@ TEST_F(AppearanceTest, BoxesShowTheColoursOnScreen) {
     Store().WriteSetting(QStringLiteral("I-Color"), QStringLiteral("255"));
     ApplyColors(App());
     frmMain& m = App().MainForm();
-    for (QWidget* w : {static_cast<QWidget*>(m.txtFKey), static_cast<QWidget*>(m.txtInput),
-                       static_cast<QWidget*>(m.txtKey), static_cast<QWidget*>(m.txtOutput),
-                       static_cast<QWidget*>(m.txtText), static_cast<QWidget*>(App().InputForm().txtInput)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(m.txtFKey), static_cast<QWidget*>(m.txtInput),
+          static_cast<QWidget*>(m.txtKey), static_cast<QWidget*>(m.txtOutput),
+          static_cast<QWidget*>(m.txtText), static_cast<QWidget*>(App().InputForm().txtInput)}) {
         const QImage shot = w->grab().toImage();
-        EXPECT_EQ(QColor(shot.pixel(4, shot.height() / 2)), BgrColor(255)) << w->objectName().toStdString();
+        EXPECT_EQ(QColor(shot.pixel(4, shot.height() / 2)), BgrColor(255))
+            << w->objectName().toStdString();
     }
 }
 

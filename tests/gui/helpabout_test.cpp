@@ -3,9 +3,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "frmMain.h"
 #include "frmAbout.h"
 #include "frmHelp.h"
+#include "frmMain.h"
 #include "support/appfixture.h"
 
 namespace zandrel::test {

@@ -1,21 +1,24 @@
+#include "logfiles.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
 
+#include "fileio.h"
 #include "frmMain.h"
-#include "logfiles.h"
 #include "logformat.h"
 #include "mLoad.h"
 #include "store.h"
 #include "support/appfixture.h"
-#include "fileio.h"
 
 namespace zandrel::test {
 namespace {
 
-QByteArray Latin(const QString& s) { return s.toLatin1(); }
+QByteArray Latin(const QString& s) {
+    return s.toLatin1();
+}
 
 class SaveLogTest : public AppFixture {
 protected:
@@ -57,7 +60,8 @@ TEST_F(SaveLogTest, SavingTwiceWritesTheFirstSaveEntryOnly) {
     const QByteArray saved = ReadAll(file);
     EXPECT_EQ(saved.count("Saved Log To "), 1);
     EXPECT_EQ(Log().count(QStringLiteral("Saved Log To ")), 2);
-    EXPECT_EQ(saved, Latin(Log().left(Log().size() - Entry(QStringLiteral("Saved Log To ") + file).size()) +
+    EXPECT_EQ(saved, Latin(Log().left(Log().size() -
+                                      Entry(QStringLiteral("Saved Log To ") + file).size()) +
                            QStringLiteral("\r\n")));
 }
 
@@ -76,7 +80,8 @@ TEST_F(SaveLogTest, UnwritableTargetIsReportedAndLeftAsItWas) {
     QDir(tmp.path()).mkdir(QStringLiteral("ro"));
     const QString roFile = Path(QStringLiteral("ro/old.log"));
     WriteAll(roFile, "old log");
-    QFile::setPermissions(Path(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(Path(QStringLiteral("ro")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const struct {
         QString path;
         bool needsNonRoot;
@@ -93,7 +98,8 @@ TEST_F(SaveLogTest, UnwritableTargetIsReportedAndLeftAsItWas) {
         SaveLogAs(c.path);
         ASSERT_EQ(dialogs.messages.size(), 1) << c.path.toStdString();
         EXPECT_TRUE(dialogs.messages.front().contains(c.path));
-        EXPECT_EQ(Log(), before + Entry(QStringLiteral("ERROR !!! --- ") + dialogs.messages.front()));
+        EXPECT_EQ(Log(),
+                  before + Entry(QStringLiteral("ERROR !!! --- ") + dialogs.messages.front()));
     }
     EXPECT_EQ(ReadAll(plain), QByteArray("not a folder"));
     EXPECT_EQ(ReadAll(roFile), QByteArray("old log"));
@@ -130,9 +136,12 @@ TEST_F(LogDatTest, FirstExitSaveCreatesTheFile) {
 }
 
 TEST_F(LogDatTest, RunsAppendInOrderEachFollowedByAnEmptyLine) {
-    const QString first = Run("1", [](AppContext& app) { app.AddLog(QStringLiteral("first run")); });
-    const QString second = Run("1", [](AppContext& app) { app.AddLog(QStringLiteral("second run")); });
-    EXPECT_EQ(ReadAll(LogDat()), Latin(first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n")));
+    const QString first =
+        Run("1", [](AppContext& app) { app.AddLog(QStringLiteral("first run")); });
+    const QString second =
+        Run("1", [](AppContext& app) { app.AddLog(QStringLiteral("second run")); });
+    EXPECT_EQ(ReadAll(LogDat()),
+              Latin(first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n")));
 }
 
 TEST_F(LogDatTest, TheFlagAtExitDecides) {
@@ -156,8 +165,8 @@ TEST_F(LogDatTest, UnwritableLogDatStillEndsTheProgram) {
         QFile::setPermissions(env.programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         Run("1");
         EXPECT_FALSE(QFile::exists(LogDat()));
-        QFile::setPermissions(env.programDir,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(env.programDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
     }
 }
 
@@ -192,12 +201,13 @@ TEST(AppendLogBlock, RecoversOnceByStartingTheFileAgain) {
     };
     for (const auto& c : cases) {
         std::vector<Call> calls;
-        const bool written = AppendLogBlock(QStringLiteral("/x/log.dat"), "block\r\n",
-                                            [&](const QString& path, const QByteArray& bytes, bool recreate) {
-                                                EXPECT_EQ(path, QStringLiteral("/x/log.dat"));
-                                                calls.push_back({bytes, recreate});
-                                                return c.results[calls.size() - 1];
-                                            });
+        const bool written =
+            AppendLogBlock(QStringLiteral("/x/log.dat"), "block\r\n",
+                           [&](const QString& path, const QByteArray& bytes, bool recreate) {
+                               EXPECT_EQ(path, QStringLiteral("/x/log.dat"));
+                               calls.push_back({bytes, recreate});
+                               return c.results[calls.size() - 1];
+                           });
         EXPECT_EQ(written, c.written) << c.name;
         ASSERT_EQ(calls.size(), c.calls) << c.name;
         EXPECT_EQ(calls[0].bytes, QByteArray("block\r\n"));
@@ -217,10 +227,11 @@ TEST_F(LogDatTest, AfterRecoveryTheFileHoldsAnEmptyLineAndTheBlock) {
     // The first append fails as it would on a damaged file; the rest reach the disk.
     WriteAll(LogDat(), "older runs\r\n\r\n");
     bool firstAppend = true;
-    EXPECT_TRUE(AppendLogBlock(LogDat(), "block\r\n", [&](const QString& p, const QByteArray& b, bool recreate) {
-        if (std::exchange(firstAppend, false)) return false;
-        return recreate ? RecreateFile(p, b) : AppendToFile(p, b);
-    }));
+    EXPECT_TRUE(AppendLogBlock(LogDat(), "block\r\n",
+                               [&](const QString& p, const QByteArray& b, bool recreate) {
+                                   if (std::exchange(firstAppend, false)) return false;
+                                   return recreate ? RecreateFile(p, b) : AppendToFile(p, b);
+                               }));
     EXPECT_EQ(ReadAll(LogDat()), QByteArray("\r\nblock\r\n"));
 }
 

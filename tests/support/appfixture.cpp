@@ -42,8 +42,12 @@ frmMain& AppFixture::StartProgram() {
     return App().MainForm();
 }
 
-QString AppFixture::Log() { return App().MainForm().LogText(); }
+QString AppFixture::Log() {
+    return App().MainForm().LogText();
+}
 
-QDateTime AppFixture::FixedNow() { return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)); }
+QDateTime AppFixture::FixedNow() {
+    return QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26));
+}
 
 }  // namespace zandrel::test

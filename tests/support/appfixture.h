@@ -56,9 +56,13 @@ private:
 
 // The header the fixed clock gives every log entry, the entry each start writes,
 // and the entry of a message.
-inline const QString kStamp = QStringLiteral("%1 - %2\r\n").arg(LogDate(AppFixture::FixedNow()),
-                                                                LogTime(AppFixture::FixedNow()));
-inline const QString kStartEntry = kStamp + QStringLiteral("Zandrel Started Successfully - Waiting For Input\r\n");
-inline QString Entry(const QString& message) { return kStamp + message + QStringLiteral("\r\n"); }
+inline const QString kStamp =
+    QStringLiteral("%1 - %2\r\n")
+        .arg(LogDate(AppFixture::FixedNow()), LogTime(AppFixture::FixedNow()));
+inline const QString kStartEntry =
+    kStamp + QStringLiteral("Zandrel Started Successfully - Waiting For Input\r\n");
+inline QString Entry(const QString& message) {
+    return kStamp + message + QStringLiteral("\r\n");
+}
 
 }  // namespace zandrel::test
