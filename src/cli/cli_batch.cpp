@@ -14,11 +14,18 @@
 #include <system_error>
 #include <thread>
 
+#include "errors.h"
 #include "filerun.h"
 #include "rc4.h"
 
 namespace zandrel::cli {
 namespace {
+
+// Two inputs whose outputs would land on the same path.
+QString Collision(const QString& first, const QString& second, const QString& output) {
+    return QStringLiteral("%1 and %2 would both be written to %3")
+        .arg(QuotedPath(first), QuotedPath(second), QuotedPath(output));
+}
 
 namespace fs = std::filesystem;
 
@@ -77,8 +84,7 @@ BatchPlan PlanBatch(const QStringList& inputs, const QString& outDir, bool recur
     auto claim = [&](const QString& input, const QString& name) {
         const auto [it, fresh] = owners.emplace(name, input);
         if (!fresh && plan.error.isEmpty())
-            plan.error = QStringLiteral("\"%1\" and \"%2\" would both be written to \"%3\"")
-                             .arg(it->second, input, out + u'/' + name);
+            plan.error = Collision(it->second, input, out + u'/' + name);
         if (fresh) plan.jobs.push_back({input, out + u'/' + name});
     };
     for (const QString& input : inputs) {
@@ -95,7 +101,7 @@ BatchPlan PlanBatch(const QStringList& inputs, const QString& outDir, bool recur
                       name.isEmpty() || name == QLatin1String("..") ? rel : name + u'/' + rel);
         } else if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String(".")) {
             if (plan.error.isEmpty())
-                plan.error = QStringLiteral("\"%1\" names no file").arg(input);
+                plan.error = QStringLiteral("%1 names no file").arg(QuotedPath(input));
         } else {
             claim(input, name);
         }
@@ -106,8 +112,7 @@ BatchPlan PlanBatch(const QStringList& inputs, const QString& outDir, bool recur
              cut = name.indexOf(u'/', cut + 1)) {
             const auto folder = owners.find(name.left(cut));
             if (folder != owners.end())
-                plan.error = QStringLiteral("\"%1\" and \"%2\" would both be written to \"%3\"")
-                                 .arg(folder->second, input, out + u'/' + folder->first);
+                plan.error = Collision(folder->second, input, out + u'/' + folder->first);
         }
     }
     if (!plan.error.isEmpty()) plan.jobs.clear();
@@ -147,8 +152,6 @@ RunOutcome RunJobs(const std::vector<Job>& jobs, const QByteArray& keyCodes, int
             const Job& job = jobs[k];
             Rc4 cipher;
             FileRun run(cipher);
-            // No event loop to serve: write while the next block is enciphered.
-            run.SetWriteBehind(true);
             std::int64_t counted = 0, share = estimate[k];
             bool aborted = false;
             if (makeFolders) QDir().mkpath(QFileInfo(job.output).absolutePath());

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "errors.h"
+
 namespace zandrel::cli {
 namespace {
 
@@ -65,10 +67,6 @@ private:
     bool active_ = false;
     struct sigaction previous_[std::size(kPromptSignals)]{};
 };
-
-QString SystemError(int errorNumber) {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "cli_password.h"
 #include "cli_progress.h"
 #include "codepage.h"
+#include "errors.h"
 #include "rc4.h"
 #include "shifttext.h"
 
@@ -185,11 +186,12 @@ int Crypt(const QStringList& args) {
         if (!plan.error.isEmpty()) return Usage(plan.error + QStringLiteral("; nothing was run"));
         const QFileInfo dirInfo(outDir);
         if (dirInfo.exists() && !dirInfo.isDir()) {
-            PrintError(QStringLiteral("the output folder \"%1\" is not a folder").arg(outDir));
+            PrintError(
+                QStringLiteral("the output folder %1 is not a folder").arg(QuotedPath(outDir)));
             return kFailure;
         }
         for (const QString& path : plan.skipped)
-            PrintError(QStringLiteral("skipped \"%1\": not a regular file").arg(path));
+            PrintError(QStringLiteral("skipped %1: not a regular file").arg(QuotedPath(path)));
         jobs = std::move(plan.jobs);
         failures = std::move(plan.failures);
     } else {
@@ -207,7 +209,7 @@ int Crypt(const QStringList& args) {
         return kFailure;
     }
     if (haveOutDir && !QDir().mkpath(outDir)) {
-        PrintError(QStringLiteral("cannot create the output folder \"%1\"").arg(outDir));
+        PrintError(QStringLiteral("cannot create the output folder %1").arg(QuotedPath(outDir)));
         return kFailure;
     }
 
@@ -280,8 +282,7 @@ int Shift(const QStringList& args) {
     if (std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout) !=
             std::size_t(out.size()) ||
         std::fflush(stdout) != 0) {
-        PrintError(QStringLiteral("cannot write standard output: %1")
-                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        PrintError(QStringLiteral("cannot write standard output: %1").arg(SystemError(errno)));
         return kFailure;
     }
     return 0;

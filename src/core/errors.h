@@ -5,12 +5,18 @@
 
 #include <QDir>
 #include <QString>
+#include <cstring>
 
 namespace zandrel {
 
 // A path as a message names it: in double quotes, with the system's separators.
 inline QString QuotedPath(const QString& path) {
     return u'"' + QDir::toNativeSeparators(path) + u'"';
+}
+
+// The system's own description of an errno value, in the user's language.
+inline QString SystemError(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 // Stores a failure's description where the caller asked for it; returns false.

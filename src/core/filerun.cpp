@@ -25,10 +25,6 @@
 namespace zandrel {
 namespace {
 
-QString Why(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -138,7 +134,7 @@ int OpenRegularForReading(const QString& path, const QString& noun, QString& err
     };
     const auto cannot = [&](int e) {
         error = e == ENOENT ? QStringLiteral("The %1 does not exist").arg(named)
-                            : QStringLiteral("Cannot open the %1: %2").arg(named, Why(e));
+                            : QStringLiteral("Cannot open the %1: %2").arg(named, SystemError(e));
         return -1;
     };
     // Looked at before opening: opening some devices does something by itself.
@@ -259,8 +255,8 @@ private:
                 const ssize_t r = ::read(in_, b->data.get() + got, want - got);
                 if (r < 0 && errno == EINTR) continue;
                 if (r < 0)
-                    return SetFailure(
-                        QStringLiteral("Reading the input file failed: %1").arg(Why(errno)));
+                    return SetFailure(QStringLiteral("Reading the input file failed: %1")
+                                          .arg(SystemError(errno)));
                 if (r == 0)
                     return SetFailure(
                         QStringLiteral("The input file became shorter during the run: it ended "
@@ -298,7 +294,7 @@ private:
                 if (w < 0 && errno == EINTR) continue;
                 if (w <= 0)
                     return SetFailure(QStringLiteral("Writing the output file failed: %1")
-                                          .arg(Why(w < 0 ? errno : ENOSPC)));
+                                          .arg(SystemError(w < 0 ? errno : ENOSPC)));
                 data += w;
                 left -= std::size_t(w);
             }
@@ -381,8 +377,8 @@ bool FileRun::CheckOutput(const QString& output) {
     shownOutput_ = output;
     int e = 0;
     if (!ResolveLinks(output, target_, e))
-        return Fail(
-            QStringLiteral("Cannot use the output file %1: %2").arg(QuotedPath(output), Why(e)));
+        return Fail(QStringLiteral("Cannot use the output file %1: %2")
+                        .arg(QuotedPath(output), SystemError(e)));
     struct stat st {};
     targetExists_ = ::lstat(Native(target_).constData(), &st) == 0;
     if (targetExists_) {
@@ -396,7 +392,7 @@ bool FileRun::CheckOutput(const QString& output) {
         // Refused exactly where opening it for writing would be refused.
         if (::faccessat(AT_FDCWD, Native(target_).constData(), W_OK, AT_EACCESS) != 0)
             return Fail(QStringLiteral("Cannot write the output file %1: %2")
-                            .arg(QuotedPath(output), Why(errno)));
+                            .arg(QuotedPath(output), SystemError(errno)));
         struct stat in {};
         if (::fstat(in_, &in) == 0 && in.st_dev == st.st_dev && in.st_ino == st.st_ino)
             return Fail(QStringLiteral("The input and the output are the same file: %1")
@@ -420,7 +416,7 @@ bool FileRun::CreateTemporary() {
     const int e = errno;
     if (e != EOPNOTSUPP && e != EISDIR && e != EINVAL)
         return Fail(QStringLiteral("Cannot create the output file %1: %2")
-                        .arg(QuotedPath(shownOutput_), Why(e)));
+                        .arg(QuotedPath(shownOutput_), SystemError(e)));
     // No unnamed files on this filesystem: a hidden name beside the output.
     const QString name = QFileInfo(target_).fileName().left(120);
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -434,7 +430,7 @@ bool FileRun::CreateTemporary() {
         }
         if (errno != EEXIST)
             return Fail(QStringLiteral("Cannot create the output file %1: %2")
-                            .arg(QuotedPath(shownOutput_), Why(errno)));
+                            .arg(QuotedPath(shownOutput_), SystemError(errno)));
     }
     return Fail(QStringLiteral("Cannot create a temporary file in %1").arg(QuotedPath(folder)));
 }
@@ -481,7 +477,7 @@ bool FileRun::Finish() {
     CloseFd(in_);
 
     const auto writeFailed = [this](int e) {
-        return Fail(QStringLiteral("Writing the output file failed: %1").arg(Why(e)));
+        return Fail(QStringLiteral("Writing the output file failed: %1").arg(SystemError(e)));
     };
     if (targetExists_) {
         // The replaced file's owner (where allowed) and permissions carry over.
@@ -515,7 +511,7 @@ bool FileRun::Finish() {
     }
     if (!tempName_.isEmpty() && ::rename(Native(tempName_).constData(), target.constData()) != 0)
         return Fail(QStringLiteral("Cannot replace the output file %1: %2")
-                        .arg(QuotedPath(shownOutput_), Why(errno)));
+                        .arg(QuotedPath(shownOutput_), SystemError(errno)));
     tempName_.clear();
     CloseFd(out_);
     // The new name itself reaches the disk.

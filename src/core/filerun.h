@@ -54,10 +54,6 @@ public:
     // call more than once.
     void Abort();
 
-    // Kept for callers written when writing behind was optional: reads and writes
-    // now always overlap the cipher.
-    void SetWriteBehind(bool) {}
-
     bool IsOpen() const { return pipe_ != nullptr; }
     std::int64_t Total() const { return total_; }
     std::int64_t Done() const { return done_; }

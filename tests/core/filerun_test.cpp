@@ -66,10 +66,9 @@ protected:
 
     // A whole run; returns the error, empty on success.
     QString Run(const QString& in, const QString& out, const QByteArray& key = "password",
-                std::size_t block = FileRun::kDefaultBlock, bool writeBehind = false) {
+                std::size_t block = FileRun::kDefaultBlock) {
         Rc4 cipher;
         FileRun run(cipher, block);
-        run.SetWriteBehind(writeBehind);
         if (!run.Open(in, out, key)) return run.Error();
         FileRun::Step step;
         while ((step = run.Process(std::chrono::nanoseconds(0))) == FileRun::Step::More) {
@@ -83,15 +82,11 @@ protected:
 TEST_F(FileRunTest, OutputIsTheCipherOfTheInputAcrossBlocks) {
     const QByteArray data = Random(10007);
     Write(Path("in"), data);
-    for (bool writeBehind : {false, true}) {
-        for (std::size_t block :
-             {std::size_t(1), std::size_t(13), std::size_t(4096), FileRun::kDefaultBlock}) {
-            QFile::remove(Path("out"));
-            ASSERT_EQ(Run(Path("in"), Path("out"), "password", block, writeBehind), QString())
-                << block;
-            EXPECT_EQ(Read(Path("out")), ByteWiseRc4(data, "password"))
-                << block << " behind " << writeBehind;
-        }
+    for (std::size_t block :
+         {std::size_t(1), std::size_t(13), std::size_t(4096), FileRun::kDefaultBlock}) {
+        QFile::remove(Path("out"));
+        ASSERT_EQ(Run(Path("in"), Path("out"), "password", block), QString()) << block;
+        EXPECT_EQ(Read(Path("out")), ByteWiseRc4(data, "password")) << block;
     }
     EXPECT_EQ(Entries(), QStringList({"in", "out"}));
 }
@@ -180,45 +175,39 @@ TEST_F(FileRunTest, AbortKeepsAnOlderOutputAndRemovesThePartOne) {
 
 TEST_F(FileRunTest, DestroyingAnUnfinishedRunRemovesItsOutput) {
     Write(Path("in"), Random(5000));
-    for (bool writeBehind : {false, true}) {
-        {
-            Rc4 cipher;
-            FileRun run(cipher, 100);
-            run.SetWriteBehind(writeBehind);
-            ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
-            run.Process(std::chrono::nanoseconds(0));
-            run.Process(std::chrono::nanoseconds(0));
-        }
-        EXPECT_EQ(Entries(), QStringList({"in"})) << writeBehind;
+    {
+        Rc4 cipher;
+        FileRun run(cipher, 100);
+        ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
+        run.Process(std::chrono::nanoseconds(0));
+        run.Process(std::chrono::nanoseconds(0));
     }
+    EXPECT_EQ(Entries(), QStringList({"in"}));
 }
 
 TEST_F(FileRunTest, WriteFailureIsReportedAndNothingRemains) {
     // A full device: every write fails.
     if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
     Write(Path("in"), Random(5000));
-    for (bool writeBehind : {false, true}) {
-        Rc4 cipher;
-        FileRun run(cipher, 1000);
-        run.SetWriteBehind(writeBehind);
-        ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
-        // The run's temporary file descriptor is pointed at the full device.
-        QFile full(QStringLiteral("/dev/full"));
-        ASSERT_TRUE(full.open(QIODevice::WriteOnly));
-        const int tempFd = FindUnnamedFd(dir.path());
-        ASSERT_GE(tempFd, 0);
-        ASSERT_GE(::dup2(full.handle(), tempFd), 0);
-        FileRun::Step step;
-        bool finished = true;
-        while ((step = run.Process(std::chrono::nanoseconds(0))) == FileRun::Step::More) {
-        }
-        if (step == FileRun::Step::Done) finished = run.Finish();
-        EXPECT_FALSE(step == FileRun::Step::Done && finished) << writeBehind;
-        // The system's own description, not a generic one.
-        EXPECT_EQ(run.Error(),
-                  QStringLiteral("Writing the output file failed: ") + SystemWords(ENOSPC));
-        EXPECT_EQ(Entries(), QStringList({"in"})) << writeBehind;
+    Rc4 cipher;
+    FileRun run(cipher, 1000);
+    ASSERT_TRUE(run.Open(Path("in"), Path("out"), "key"));
+    // The run's temporary file descriptor is pointed at the full device.
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    const int tempFd = FindUnnamedFd(dir.path());
+    ASSERT_GE(tempFd, 0);
+    ASSERT_GE(::dup2(full.handle(), tempFd), 0);
+    FileRun::Step step;
+    bool finished = true;
+    while ((step = run.Process(std::chrono::nanoseconds(0))) == FileRun::Step::More) {
     }
+    if (step == FileRun::Step::Done) finished = run.Finish();
+    EXPECT_FALSE(step == FileRun::Step::Done && finished);
+    // The system's own description, not a generic one.
+    EXPECT_EQ(run.Error(),
+              QStringLiteral("Writing the output file failed: ") + SystemWords(ENOSPC));
+    EXPECT_EQ(Entries(), QStringList({"in"}));
 }
 
 TEST_F(FileRunTest, ReplacedOutputKeepsItsPermissionsAndLinksAreFollowed) {
